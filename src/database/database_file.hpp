@@ -1,0 +1,29 @@
+// The database file: read and validate, write in the fixed layout, back up.
+#pragma once
+
+#include <string>
+
+#include "database/json_value.hpp"
+
+namespace mde {
+
+// Reads and validates a database. Returns the whole top-level object (a Value
+// of kind Object holding "data_ver" and an array "data"). Throws
+// std::runtime_error with a readable text: the OS message with the path, the
+// UTF-8 decoder's or JSON parser's message (with line and column), or
+// "JSONフォーマットが不正です（{data_ver, data: []} 必須）".
+json::Value read_json(const std::string& path);
+
+// Writes {"data_ver": data_ver, "data": entries} with every entry's 40 known
+// keys first, in KEY_ORDER, then its other members. Replaces the file
+// atomically: on any failure the file on disk is as it was. Throws
+// std::runtime_error naming the missing key, the entry that is not an object,
+// the text that cannot be written, or the OS error with the path.
+void write_json(const std::string& path, const json::Value& data_ver, const json::Array& entries);
+
+// Copies the database to "music_data_backup_<%Y%m%d_%H%M%S>.json" beside it,
+// keeping its modification time and permission bits. Logs the outcome; never
+// throws.
+void backup_json(const std::string& path) noexcept;
+
+}  // namespace mde

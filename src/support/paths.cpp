@@ -1,0 +1,26 @@
+#include "support/paths.hpp"
+
+#include <cstring>
+#include <system_error>
+
+namespace mde {
+
+std::filesystem::path path_from_utf8(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string path_to_utf8(const std::filesystem::path& path) {
+    std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string os_error_text(std::string_view what, const std::filesystem::path& path, int error_number) {
+    std::string text(what);
+    text += ": ";
+    text += path_to_utf8(path);
+    text += ": ";
+    text += std::generic_category().message(error_number);
+    return text;
+}
+
+}  // namespace mde

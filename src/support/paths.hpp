@@ -1,0 +1,17 @@
+// Paths travel through the editor as UTF-8 text (as the window hands them
+// over); these turn them into file-system paths and back on every platform.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace mde {
+
+std::filesystem::path path_from_utf8(std::string_view utf8);
+std::string path_to_utf8(const std::filesystem::path& path);
+
+// "<what>: <path>: <OS message>" for an error number, readable by a person.
+std::string os_error_text(std::string_view what, const std::filesystem::path& path, int error_number);
+
+}  // namespace mde
