@@ -1,0 +1,65 @@
+#include "support/tk/text.hpp"
+
+#include "support/tk/tcl_library.hpp"
+
+#include <limits>
+#include <stdexcept>
+
+namespace tk {
+
+namespace {
+
+// The encoding is looked up once and kept for the life of the process.
+Tcl_Encoding utf8_encoding() {
+    static Tcl_Encoding encoding = [] {
+        init_tcl_library();
+        Tcl_Encoding e = Tcl_GetEncoding(nullptr, "utf-8");
+        if (e == nullptr) {
+            throw std::runtime_error("Tcl has no utf-8 encoding");
+        }
+        return e;
+    }();
+    return encoding;
+}
+
+int checked_length(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw std::length_error("text too long for Tcl");
+    }
+    return static_cast<int>(text.size());
+}
+
+}  // namespace
+
+std::string to_tcl_form(std::string_view utf8) {
+    Tcl_DString converted;
+    Tcl_ExternalToUtfDString(utf8_encoding(), utf8.data(), checked_length(utf8), &converted);
+    std::string result(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
+    Tcl_DStringFree(&converted);
+    return result;
+}
+
+std::string from_tcl_form(std::string_view tcl_form) {
+    Tcl_DString converted;
+    Tcl_UtfToExternalDString(utf8_encoding(), tcl_form.data(), checked_length(tcl_form),
+                             &converted);
+    std::string result(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
+    Tcl_DStringFree(&converted);
+    return result;
+}
+
+Tcl_Obj* new_text(std::string_view utf8) {
+    Tcl_DString converted;
+    Tcl_ExternalToUtfDString(utf8_encoding(), utf8.data(), checked_length(utf8), &converted);
+    Tcl_Obj* obj = Tcl_NewStringObj(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
+    Tcl_DStringFree(&converted);
+    return obj;
+}
+
+std::string text_of(Tcl_Obj* obj) {
+    int length = 0;
+    const char* bytes = Tcl_GetStringFromObj(obj, &length);
+    return from_tcl_form(std::string_view(bytes, static_cast<std::size_t>(length)));
+}
+
+}  // namespace tk

@@ -1,0 +1,23 @@
+// Text crossing between the program and Tcl. The program holds real UTF-8;
+// Tcl 8.6 holds a NUL as the two bytes C0 80 and a character beyond U+FFFF as
+// a surrogate pair, so every text is converted at the boundary.
+#pragma once
+
+#include <tcl.h>
+
+#include <string>
+#include <string_view>
+
+namespace tk {
+
+// A new Tcl object (reference count 0) holding the UTF-8 text.
+Tcl_Obj* new_text(std::string_view utf8);
+
+// The text of a Tcl object as UTF-8.
+std::string text_of(Tcl_Obj* obj);
+
+// Tcl's internal form of a UTF-8 text, and back.
+std::string to_tcl_form(std::string_view utf8);
+std::string from_tcl_form(std::string_view tcl_form);
+
+}  // namespace tk

@@ -1,0 +1,87 @@
+#include "support/tk/text_var.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/tk/hostile_texts.hpp"
+#include "testing/work_dir.hpp"
+
+namespace {
+
+using namespace std::string_literals;
+using testing_support::hostile_texts;
+
+class TextVarTest : public ::testing::Test {
+  protected:
+    testing_support::ScopedWorkDir work_dir;
+    tk::Interp interp;
+};
+
+TEST_F(TextVarTest, HoldsItsInitialText) {
+    tk::TextVar var(interp, "準備完了");
+    EXPECT_EQ(var.get(), "準備完了");
+    EXPECT_EQ(interp.call({"set", var.name()}), "準備完了");
+}
+
+TEST_F(TextVarTest, TextsSurviveARoundTripThroughAnEntry) {
+    tk::TextVar var(interp);
+    interp.call({"ttk::entry", ".e", "-textvariable", var.name()});
+    std::vector<std::string> texts = hostile_texts();
+    texts.push_back("🎵 emoji");
+    texts.push_back("nul \0 inside"s);
+    for (const std::string& text : texts) {
+        var.set(text);
+        EXPECT_EQ(var.get(), text);
+        EXPECT_EQ(interp.call({".e", "get"}), text);
+    }
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST_F(TextVarTest, TellsOfChangesMadeInTheWidget) {
+    tk::TextVar var(interp);
+    std::vector<std::string> seen;
+    var.on_change([&](const std::string& text) { seen.push_back(text); });
+    interp.call({"ttk::entry", ".e", "-textvariable", var.name()});
+    interp.call({".e", "insert", "end", "曲"});
+    interp.call({".e", "insert", "end", "🎵"});
+    EXPECT_EQ(seen, (std::vector<std::string>{"曲", "曲🎵"}));
+}
+
+TEST_F(TextVarTest, TellsOfChangesMadeBySet) {
+    tk::TextVar var(interp);
+    std::vector<std::string> seen;
+    var.on_change([&](const std::string& text) { seen.push_back(text); });
+    var.set("[exec touch pwned]");
+    var.set("[exec touch pwned]");
+    EXPECT_EQ(seen, (std::vector<std::string>{"[exec touch pwned]", "[exec touch pwned]"}));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST_F(TextVarTest, KeepsWatchingAfterAnUnset) {
+    tk::TextVar var(interp, "x");
+    std::vector<std::string> seen;
+    var.on_change([&](const std::string& text) { seen.push_back(text); });
+    interp.call({"unset", var.name()});
+    EXPECT_EQ(var.get(), "");
+    interp.call({"set", var.name(), "again"});
+    EXPECT_EQ(seen, (std::vector<std::string>{"again"}));
+}
+
+TEST_F(TextVarTest, ExceptionInOnChangeReachesTheCaller) {
+    tk::TextVar var(interp);
+    var.on_change([](const std::string&) { throw std::runtime_error("rejected"); });
+    EXPECT_THROW(var.set("a"), std::runtime_error);
+    EXPECT_THROW(interp.call({"set", var.name(), "b"}), std::runtime_error);
+}
+
+TEST_F(TextVarTest, NamesAreUnique) {
+    tk::TextVar a(interp);
+    tk::TextVar b(interp);
+    EXPECT_NE(a.name(), b.name());
+}
+
+}  // namespace
