@@ -6,9 +6,9 @@
 
 namespace tk {
 
-void init_tcl_library() {
+void init_tcl_library(const char* argv0) {
     static std::once_flag once;
-    std::call_once(once, [] { Tcl_FindExecutable(nullptr); });
+    std::call_once(once, [argv0] { Tcl_FindExecutable(argv0); });
 }
 
 }  // namespace tk

@@ -4,6 +4,9 @@
 
 namespace tk {
 
-void init_tcl_library();
+// argv0, the program's own path as it was started, lets Tcl find its script
+// library next to the program where it is installed that way. Only the first
+// call counts.
+void init_tcl_library(const char* argv0 = nullptr);
 
 }  // namespace tk
