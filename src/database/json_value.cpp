@@ -77,14 +77,7 @@ void Value::set_text(std::string_view text, Kind kind, bool allow_inline) {
     set_pointer(heap);
 }
 
-std::string_view Value::text_view() const noexcept {
-    if (bytes_[1] == kHeap || bytes_[1] == kBig) {
-        std::uint32_t length;
-        std::memcpy(&length, bytes_ + 4, sizeof length);
-        return {pointer<char>(), length};
-    }
-    return {reinterpret_cast<const char*>(bytes_ + 2), bytes_[1]};
-}
+void Value::refuse_kind(Kind wanted) const { wrong_kind(wanted, kind()); }
 
 void Value::destroy() noexcept {
     switch (kind()) {
@@ -223,13 +216,6 @@ double Value::as_double() const {
     double d;
     std::memcpy(&d, bytes_ + 8, sizeof d);
     return d;
-}
-
-std::string_view Value::as_string() const {
-    if (!is_string()) {
-        wrong_kind(Kind::String, kind());
-    }
-    return text_view();
 }
 
 const Array& Value::as_array() const {

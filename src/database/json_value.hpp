@@ -11,6 +11,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <initializer_list>
 #include <limits>
@@ -75,7 +76,13 @@ public:
     // Accessors throw std::logic_error when the value is of another kind.
     bool as_bool() const;
     double as_double() const;
-    std::string_view as_string() const;
+    // Inline: called for every text that is written or compared.
+    std::string_view as_string() const {
+        if (!is_string()) {
+            refuse_kind(Kind::String);
+        }
+        return text_view();
+    }
     const Array& as_array() const;
     Array& as_array();
     const Object& as_object() const;
@@ -103,7 +110,17 @@ private:
     void clear_bytes() noexcept;
     void set_int64(std::int64_t i) noexcept;
     void set_text(std::string_view text, Kind kind, bool allow_inline);
-    std::string_view text_view() const noexcept;
+    std::string_view text_view() const noexcept {
+        if (bytes_[1] == kHeap || bytes_[1] == kBig) {
+            std::uint32_t length;
+            const char* heap;
+            std::memcpy(&length, bytes_ + 4, sizeof length);
+            std::memcpy(&heap, bytes_ + 8, sizeof heap);
+            return {heap, length};
+        }
+        return {reinterpret_cast<const char*>(bytes_ + 2), bytes_[1]};
+    }
+    [[noreturn]] void refuse_kind(Kind wanted) const;
     void destroy() noexcept;
     template <typename T>
     T* pointer() const noexcept;

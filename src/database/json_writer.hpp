@@ -1,11 +1,18 @@
 // Writing JSON text in the editor's fixed layout: members in their own order,
 // one item a line, `indent` spaces a level, ": " after names, non-ASCII
 // written as it is, the native line ending, no line break at the end.
+//
+// The text streams through a fixed buffer into a Sink, so a database of any
+// size is written without holding its text in memory.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "database/json_value.hpp"
 
@@ -18,11 +25,137 @@ inline constexpr const char* kNativeNewline = "\n";
 #endif
 
 // A text holding a lone surrogate has no UTF-8 form. where() is the path of
-// the offending value, for example "data[12].title".
+// the offending value, for example "data[12].title" ("" when unknown).
 class UnwritableText : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+  public:
+    UnwritableText(std::string where, const std::string& message)
+        : std::runtime_error(message), where_(std::move(where)) {}
+    const std::string& where() const noexcept { return where_; }
+
+  private:
+    std::string where_;
 };
+
+// Throws UnwritableText naming the first text in `value`, a value or a member
+// name, that holds a lone surrogate. `where` is the path of `value` itself:
+// "" for a whole document, or for example "data[3]"; members add ".name" and
+// elements "[i]".
+void check_writable(const Value& value, std::string_view where);
+// Whether a text, or every text in a value, can be written: the quick test
+// before check_writable() is asked for the place.
+bool is_writable(std::string_view text);
+bool is_writable(const Value& value);
+
+// Receives the written text chunk by chunk, in order.
+class Sink {
+  public:
+    virtual ~Sink() = default;
+    virtual void write(std::string_view chunk) = 0;
+};
+
+class StringSink : public Sink {
+  public:
+    void write(std::string_view chunk) override { text.append(chunk); }
+    std::string text;
+};
+
+// Writes values in the layout through a buffer of fixed size into a sink.
+// Callers that compose a document by hand (the database file) use
+// container() and member() so that every level keeps the one layout.
+// Nothing reaches the sink before the buffer fills or flush() is called.
+class Writer {
+  public:
+    static constexpr std::size_t kDefaultBufferSize = std::size_t{1} << 20;
+
+    Writer(Sink& sink, int indent, const char* newline = kNativeNewline,
+           std::size_t buffer_size = kDefaultBufferSize);
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // A value standing at nesting `level`, written where the output stands.
+    // A text holding a lone surrogate throws UnwritableText with where() "":
+    // run check_writable() first to learn the place.
+    void value(const Value& v, int level);
+    // `name`: `v`, for a member standing at `level`.
+    void member(std::string_view name, const Value& v, int level);
+    // `name`: , for a member whose value the caller writes next.
+    void name(std::string_view name);
+    void object(const Object& object, int level);
+    // The same, with the names of the leading members given already
+    // rendered by rendered_name(), for the many objects that share them.
+    void object(const Object& object, int level, std::span<const std::string> leading_names);
+    // An object whose members are given in the order to write them.
+    void object(std::span<const Member* const> members, int level);
+
+    // "open", then `count` items, each on its own line at level + 1 and
+    // written by write_item(i, level + 1), "," between them, then "close" on
+    // a line at `level`; "open" and "close" side by side when `count` is 0.
+    template <typename WriteItem>
+    void container(char open, char close, std::size_t count, int level, WriteItem&& write_item);
+
+    // Hands everything buffered to the sink.
+    void flush();
+
+  private:
+    void put(char c) {
+        if (pos_ == end_) {
+            drain();
+        }
+        *pos_++ = c;
+    }
+    void raw(const char* data, std::size_t size) {
+        if (size <= static_cast<std::size_t>(end_ - pos_)) {
+            std::memcpy(pos_, data, size);
+            pos_ += size;
+            return;
+        }
+        raw_slow(data, size);
+    }
+    void raw(std::string_view text) { raw(text.data(), text.size()); }
+    void raw_slow(const char* data, std::size_t size);
+    void reserve(std::size_t size) {
+        if (size > static_cast<std::size_t>(end_ - pos_)) {
+            drain();
+        }
+    }
+    void drain();
+
+    void line(int level);
+    void text(std::string_view s);
+    void escape(const char*& p, const char* end);
+    void integer(const Value& v);
+    void fraction(double d);
+
+    Sink& sink_;
+    std::size_t indent_;
+    std::size_t newline_size_;
+    std::string line_start_;  // the newline, then spaces for the deepest usual level
+    std::unique_ptr<char[]> buffer_;
+    char* pos_;
+    char* end_;
+};
+
+template <typename WriteItem>
+void Writer::container(char open, char close, std::size_t count, int level,
+                       WriteItem&& write_item) {
+    put(open);
+    if (count == 0) {
+        put(close);
+        return;
+    }
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        line(level + 1);
+        write_item(i, level + 1);
+        put(',');
+    }
+    line(level + 1);
+    write_item(count - 1, level + 1);
+    line(level);
+    put(close);
+}
+
+// `"name": ` as a member name is written.
+std::string rendered_name(std::string_view name);
 
 // The whole value as text. Throws UnwritableText.
 std::string to_text(const Value& value, int indent, const char* newline = kNativeNewline);

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "database/database_file.hpp"
+#include "support/paths.hpp"
+#include "support/work_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using mde::testing::LOG_STAMP_PATTERN;
+using mde::testing::NATIVE_LINE_END;
+using mde::testing::read_file;
+using mde::testing::write_file;
+
+using namespace std::string_literals;
+
+// Every kind of byte must come through: line ends of both kinds, a NUL, bytes
+// that are not UTF-8.
+const std::string DATABASE_BYTES = "{\n    \"data_ver\": 32,\r\n    \"data\": []\n}\xff\0曲"s;
+
+std::vector<std::string> backups_in(const fs::path& dir) {
+    static const std::regex backup_name(R"(music_data_backup_\d{8}_\d{6}\.json)");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        const std::string name = mde::path_to_utf8(entry.path().filename());
+        if (std::regex_match(name, backup_name)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// The backup name for a moment, to stage a file that a backup will meet.
+std::string backup_name_at(std::time_t moment) {
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &moment);
+#else
+    localtime_r(&moment, &local);
+#endif
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
+    return std::string("music_data_backup_") + stamp + ".json";
+}
+
+// Files under every backup name of the coming minute, so that the backup
+// meets one of them whenever it runs.
+std::vector<std::string> stage_backup_names(const std::string& content) {
+    std::vector<std::string> names;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t moment = now - 1; moment <= now + 60; ++moment) {
+        names.push_back(backup_name_at(moment));
+        write_file(names.back(), content);
+    }
+    return names;
+}
+
+std::string log_line_pattern(const std::string& message) {
+    return LOG_STAMP_PATTERN + message + NATIVE_LINE_END;
+}
+
+class BackupTest : public ::testing::Test {
+  protected:
+    mde::testing::ScopedWorkDir work_dir_;
+};
+
+struct PlaceCase {
+    const char* name;
+    const char* database;    // UTF-8 path
+    const char* backup_dir;  // UTF-8, "" for the working directory
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const PlaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const PlaceCase PLACE_CASES[] = {
+    {"BareNameInWorkingDirectory", "music_data.json", ""},
+    {"BesideTheDatabase", "db/music_data.json", "db"},
+    {"AnyDatabaseNameGivesTheSameBackupName", "db/songs.json", "db"},
+    {"DirectoryNamesInUtf8", "曲データ/music_data.json", "曲データ"},
+};
+
+class BackupPlaceTest : public BackupTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(BackupPlaceTest, CopiesBesideTheDatabaseAndLogsThePath) {
+    const PlaceCase& c = GetParam();
+    const fs::path database = mde::path_from_utf8(c.database);
+    const fs::path backup_dir = mde::path_from_utf8(c.backup_dir);
+    if (!backup_dir.empty()) {
+        fs::create_directories(backup_dir);
+    }
+    write_file(database, DATABASE_BYTES);
+
+    mde::backup_json(c.database);
+
+    const std::vector<std::string> backups = backups_in(backup_dir.empty() ? "." : backup_dir);
+    ASSERT_EQ(backups.size(), 1u);
+    const fs::path backup = backup_dir / mde::path_from_utf8(backups[0]);
+    EXPECT_EQ(read_file(backup), DATABASE_BYTES);
+    const std::string logged =
+        std::regex_replace(mde::path_to_utf8(backup), std::regex(R"([.\\])"), R"(\$&)");
+    EXPECT_TRUE(
+        std::regex_match(read_file("app.log"),
+                         std::regex(log_line_pattern(R"(\[INFO\] backup created: )" + logged))))
+        << read_file("app.log");
+    if (!backup_dir.empty()) {
+        EXPECT_TRUE(backups_in(".").empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, BackupPlaceTest, ::testing::ValuesIn(PLACE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackupTest, KeepsModificationTimeAndPermissionBits) {
+    write_file("music_data.json", DATABASE_BYTES);
+    const fs::file_time_type long_ago =
+        fs::file_time_type::clock::now() - std::chrono::hours(24 * 3650);
+    fs::last_write_time("music_data.json", long_ago);
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions("music_data.json", mode, fs::perm_options::replace);
+
+    mde::backup_json("music_data.json");
+
+    const std::vector<std::string> backups = backups_in(".");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(fs::last_write_time(backups[0]), fs::last_write_time("music_data.json"));
+    EXPECT_EQ(fs::status(backups[0]).permissions(), mode);
+    EXPECT_EQ(read_file(backups[0]), DATABASE_BYTES);
+}
+
+TEST_F(BackupTest, ReplacesABackupOfTheSameName) {
+    write_file("music_data.json", DATABASE_BYTES);
+    const std::vector<std::string> staged = stage_backup_names("older backup");
+
+    mde::backup_json("music_data.json");
+
+    int replaced = 0;
+    for (const std::string& name : staged) {
+        replaced += read_file(name) == DATABASE_BYTES;
+    }
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(backups_in(".").size(), staged.size());
+}
+
+TEST_F(BackupTest, AMissingDatabaseLogsOneErrorAndReturns) {
+    mde::backup_json("missing.json");
+
+    const std::string reason =
+        "[^\r\n]*missing\\.json[^\r\n]*: " + std::generic_category().message(ENOENT);
+    EXPECT_TRUE(
+        std::regex_match(read_file("app.log"),
+                         std::regex(log_line_pattern(R"(\[ERROR\] backup failed: )" + reason))))
+        << read_file("app.log");
+    EXPECT_TRUE(backups_in(".").empty());
+}
+
+#ifndef _WIN32
+struct RefusalCase {
+    const char* name;
+    bool directory_read_only;
+    bool same_name_read_only;
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const RefusalCase REFUSAL_CASES[] = {
+    {"DirectoryWithoutWritePermission", true, false},
+    {"ReadOnlyFileOfTheSameName", false, true},
+};
+
+class BackupRefusalTest : public BackupTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(BackupRefusalTest, LogsOneErrorWithTheOsMessage) {
+    const RefusalCase& c = GetParam();
+    fs::create_directory("db");
+    write_file("db/music_data.json", DATABASE_BYTES);
+    write_file("app.log", "");
+    fs::permissions("app.log", fs::perms::others_write, fs::perm_options::add);
+    std::vector<std::string> staged;
+    if (c.same_name_read_only) {
+        fs::current_path("db");
+        staged = stage_backup_names("older backup");
+        for (const std::string& name : staged) {
+            fs::permissions(name,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        fs::current_path("..");
+    } else {
+        fs::permissions("db",
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    {
+        mde::testing::PermissionsEnforced enforced;
+        if (!enforced.active()) {
+            GTEST_SKIP() << "cannot give up root's permission override";
+        }
+        mde::backup_json("db/music_data.json");
+    }
+
+    const std::string reason =
+        "[^\r\n]*db/music_data_backup_[^\r\n]*: " + std::generic_category().message(EACCES);
+    EXPECT_TRUE(
+        std::regex_match(read_file("app.log"),
+                         std::regex(log_line_pattern(R"(\[ERROR\] backup failed: )" + reason))))
+        << read_file("app.log");
+    EXPECT_EQ(backups_in("db").size(), staged.size());
+    for (const std::string& name : staged) {
+        EXPECT_EQ(read_file("db/" + name), "older backup");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, BackupRefusalTest, ::testing::ValuesIn(REFUSAL_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
+
+}  // namespace

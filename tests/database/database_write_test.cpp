@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "database/database_file.hpp"
+#include "database/json_writer.hpp"
+#include "database/song_entry.hpp"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using json::Array;
+using json::Object;
+using json::Value;
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Text written with "\n" as it comes out on this platform.
+std::string native(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') {
+            out += json::kNativeNewline;
+        } else if (c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The database of DEFAULT_ENTRY alone with data_ver 32, as it must be written.
+std::string default_entry_file() {
+    // Found beside this source file, wherever the test runs.
+    const fs::path fixtures = fs::path(__FILE__).parent_path().parent_path() / "fixtures";
+    const std::string text = read_bytes(fixtures / "default_entry.json");
+    EXPECT_FALSE(text.empty()) << "fixture default_entry.json not found";
+    return native(text);
+}
+
+// The golden file's entry block ("{" to "}" at eight spaces), with foreign
+// member lines put behind "afp_data".
+std::string default_entry_block(const std::vector<std::string>& foreign_lines) {
+    const std::string text = default_entry_file();
+    const std::string nl = json::kNativeNewline;
+    const std::size_t begin = text.find("        {");
+    const std::size_t end = text.find(nl + "    ]" + nl + "}");
+    std::string block = text.substr(begin, end - begin);
+    if (!foreign_lines.empty()) {
+        const std::string close = nl + "            ]" + nl + "        }";
+        std::string tail = nl + "            ],";
+        for (std::size_t i = 0; i < foreign_lines.size(); ++i) {
+            tail +=
+                nl + "            " + foreign_lines[i] + (i + 1 < foreign_lines.size() ? "," : "");
+        }
+        block.replace(block.rfind(close), close.size(), tail + nl + "        }");
+    }
+    return block;
+}
+
+std::string database_text(const std::vector<std::string>& blocks) {
+    const std::string nl = json::kNativeNewline;
+    std::string text = "{" + nl + "    \"data_ver\": 32," + nl + "    \"data\": [" + nl;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        text += blocks[i] + (i + 1 < blocks.size() ? "," + nl : nl);
+    }
+    return text + "    ]" + nl + "}";
+}
+
+Value default_entry() {
+    return Value(mde::DEFAULT_ENTRY());
+}
+
+class DatabaseWrite : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device random;
+        dir_ = fs::temp_directory_path() / ("mde-write-test-" + std::to_string(random()));
+        ASSERT_TRUE(fs::create_directory(dir_));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::string path(const std::string& name = "music_data.json") const {
+        return (dir_ / name).string();
+    }
+    std::vector<std::string> names_in_dir() const {
+        std::vector<std::string> names;
+        for (const auto& item : fs::directory_iterator(dir_)) {
+            names.push_back(item.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // A write that must fail: the old file stays byte for byte, nothing
+    // else appears beside it, and the message holds `expected`.
+    void expect_refused(const Array& entries, const std::string& expected) {
+        const std::string old_text = "{\"data_ver\": 1, \"data\": []}";
+        write_bytes(path(), old_text);
+        try {
+            mde::write_json(path(), Value(32), entries);
+            ADD_FAILURE() << "no error, expected: " << expected;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(read_bytes(path()), old_text);
+        EXPECT_EQ(names_in_dir(), std::vector<std::string>{"music_data.json"});
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(DatabaseWrite, WritesTheDefaultEntryDatabaseByteForByte) {
+    mde::write_json(path(), Value(32), Array{default_entry()});
+    const std::string text = read_bytes(path());
+    EXPECT_EQ(text, default_entry_file());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 57);
+    EXPECT_EQ(text.size(), std::string(json::kNativeNewline).size() == 1 ? 1433u : 1490u);
+}
+
+TEST_F(DatabaseWrite, WritesAnEmptyDatabaseInFourLines) {
+    mde::write_json(path(), Value(32), Array{});
+    EXPECT_EQ(read_bytes(path()), native("{\n    \"data_ver\": 32,\n    \"data\": []\n}"));
+}
+
+TEST_F(DatabaseWrite, ReplacesALongerFileWhole) {
+    write_bytes(path(), std::string(100000, 'x'));
+    mde::write_json(path(), Value(32), Array{default_entry()});
+    EXPECT_EQ(read_bytes(path()), default_entry_file());
+    EXPECT_EQ(names_in_dir(), std::vector<std::string>{"music_data.json"});
+}
+
+TEST_F(DatabaseWrite, WritesDataVersionOfAnyKindUnchanged) {
+    struct Case {
+        Value data_ver;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {Value("32"), "\"data_ver\": \"32\","},
+        {Value(nullptr), "\"data_ver\": null,"},
+        {Value(2.5), "\"data_ver\": 2.5,"},
+        {Value(Object{{"major", 1}}), "\"data_ver\": {\n        \"major\": 1\n    },"},
+    };
+    for (const Case& c : cases) {
+        mde::write_json(path(), c.data_ver, Array{});
+        EXPECT_EQ(read_bytes(path()), native("{\n    " + c.line + "\n    \"data\": []\n}"));
+    }
+}
+
+TEST_F(DatabaseWrite, PutsForeignKeysBehindTheKnownKeys) {
+    Object entry = mde::DEFAULT_ENTRY();
+    entry.append("zz_memo", "x");
+    entry.append("extra", Array{1});
+    mde::write_json(path(), Value(32), Array{Value(entry), default_entry()});
+    EXPECT_EQ(
+        read_bytes(path()),
+        database_text({default_entry_block({"\"zz_memo\": \"x\"",
+                                            "\"extra\": [\n                1\n            ]"}),
+                       default_entry_block({})}));
+}
+
+TEST_F(DatabaseWrite, PutsKnownKeysOutOfOrderIntoKeyOrder) {
+    // Known keys backwards, with foreign keys before, among and after them.
+    Object entry;
+    entry.append("first_foreign", 1);
+    for (std::size_t i = mde::KEY_ORDER.size(); i-- > 0;) {
+        entry.append(mde::KEY_ORDER[i], mde::DEFAULT_ENTRY().at(mde::KEY_ORDER[i]));
+        if (i == 20) {
+            entry.append("middle_foreign", "m");
+        }
+    }
+    entry.append("last_foreign", nullptr);
+    mde::write_json(path(), Value(32), Array{default_entry(), Value(entry)});
+    EXPECT_EQ(
+        read_bytes(path()),
+        database_text({default_entry_block({}),
+                       default_entry_block({"\"first_foreign\": 1", "\"middle_foreign\": \"m\"",
+                                            "\"last_foreign\": null"})}));
+}
+
+TEST_F(DatabaseWrite, NamesTheFirstMissingKeyInKeyOrder) {
+    struct Case {
+        std::vector<std::string> removed;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"volume"}, "data[1] lacks the key \"volume\""},
+        {{"afp_data", "title"}, "data[1] lacks the key \"title\""},
+        {{"song_id"}, "data[1] lacks the key \"song_id\""},
+    };
+    for (const Case& c : cases) {
+        Object entry = mde::DEFAULT_ENTRY();
+        for (const std::string& key : c.removed) {
+            entry.erase(key);
+        }
+        expect_refused(Array{default_entry(), Value(entry), Value(Object{})}, c.expected);
+    }
+}
+
+TEST_F(DatabaseWrite, RefusesAnEntryThatIsNotAnObject) {
+    for (const Value& element : {Value(5), Value("text"), Value(Array{}), Value(nullptr)}) {
+        expect_refused(Array{default_entry(), default_entry(), default_entry(), element},
+                       "data[3] is not an object");
+    }
+}
+
+TEST_F(DatabaseWrite, RefusesALoneSurrogateNamingItsPlace) {
+    const std::string lone = "\xED\xB0\x80";
+    Object bad_title = mde::DEFAULT_ENTRY();
+    bad_title.set("title", "曲" + lone);
+    Object bad_afp = mde::DEFAULT_ENTRY();
+    bad_afp.at("afp_data").as_array()[2] = Value(lone);
+    Object bad_name = mde::DEFAULT_ENTRY();
+    bad_name.append("memo" + lone, 1);
+
+    expect_refused(Array{default_entry(), Value(bad_title)}, "data[1].title");
+    expect_refused(Array{Value(bad_afp)}, "data[0].afp_data[2]");
+    expect_refused(Array{default_entry(), default_entry(), Value(bad_name)}, "data[2].memo\\udc00");
+
+    // Nothing is created where no file was.
+    fs::remove(path());
+    EXPECT_THROW(mde::write_json(path(), Value(lone), Array{}), json::UnwritableText);
+    EXPECT_TRUE(names_in_dir().empty());
+}
+
+TEST_F(DatabaseWrite, FailsCleanlyOnADirectoryAtThePath) {
+    fs::create_directory(path());
+    try {
+        mde::write_json(path(), Value(32), Array{default_entry()});
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(path()), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_directory(path()));
+    EXPECT_TRUE(fs::is_empty(path()));
+    EXPECT_EQ(names_in_dir(), std::vector<std::string>{"music_data.json"});
+}
+
+TEST_F(DatabaseWrite, FailsCleanlyInAMissingDirectory) {
+    const std::string missing = path("no_such_folder/music_data.json");
+    try {
+        mde::write_json(missing, Value(32), Array{});
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(names_in_dir().empty());
+}
+
+#ifndef _WIN32
+
+TEST_F(DatabaseWrite, WritesAPathWithoutDirectoryPartInTheWorkingDirectory) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    EXPECT_NO_THROW(mde::write_json("music_data.json", Value(32), Array{default_entry()}));
+    fs::current_path(before);
+    EXPECT_EQ(read_bytes(path()), default_entry_file());
+    EXPECT_EQ(names_in_dir(), std::vector<std::string>{"music_data.json"});
+}
+
+TEST_F(DatabaseWrite, KeepsThePermissionBitsOfTheOldFile) {
+    for (fs::perms mode : {fs::perms(0640), fs::perms(0604)}) {
+        write_bytes(path(), "{}");
+        fs::permissions(path(), mode);
+        mde::write_json(path(), Value(32), Array{default_entry()});
+        EXPECT_EQ(fs::status(path()).permissions(), mode);
+        EXPECT_EQ(read_bytes(path()), default_entry_file());
+    }
+}
+
+TEST_F(DatabaseWrite, GivesANewFileTheDefaultPermissionBits) {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    mde::write_json(path(), Value(32), Array{});
+    EXPECT_EQ(fs::status(path()).permissions(), fs::perms(0666 & ~mask));
+}
+
+TEST_F(DatabaseWrite, ReplacesTheFileThatALinkPointsTo) {
+    write_bytes(path("real.json"), "{}");
+    fs::create_symlink("real.json", path());
+    mde::write_json(path(), Value(32), Array{default_entry()});
+    EXPECT_TRUE(fs::is_symlink(path()));
+    EXPECT_EQ(read_bytes(path("real.json")), default_entry_file());
+    EXPECT_EQ(names_in_dir(), (std::vector<std::string>{"music_data.json", "real.json"}));
+}
+
+TEST_F(DatabaseWrite, FailsCleanlyInAFolderWithoutWritePermission) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write anywhere";
+    }
+    write_bytes(path(), "{}");
+    fs::permissions(dir_, fs::perms(0500));
+    EXPECT_THROW(mde::write_json(path(), Value(32), Array{default_entry()}), std::runtime_error);
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(read_bytes(path()), "{}");
+    EXPECT_EQ(names_in_dir(), std::vector<std::string>{"music_data.json"});
+}
+
+// A file size limit in a child process stands in for a full disk: the write
+// fails part-way through, after the new file already holds some of the text.
+TEST_F(DatabaseWrite, LeavesTheOldFileWholeWhenTheDiskFillsUp) {
+    const std::string old_text = native("{\n    \"data_ver\": 31,\n    \"data\": []\n}");
+    write_bytes(path(), old_text);
+    const Array entries(200, default_entry());  // about 280 KB of text
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);
+        try {
+            mde::write_json(path(), Value(32), entries);
+        } catch (const std::runtime_error& e) {
+            const bool readable = std::string(e.what()).find(path()) != std::string::npos;
+            ::_exit(readable ? 0 : 3);
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the write did not fail; 3: unreadable message";
+    EXPECT_EQ(read_bytes(path()), old_text);
+    EXPECT_EQ(names_in_dir(), std::vector<std::string>{"music_data.json"});
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include "database/json_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using json::Array;
+using json::Object;
+using json::Value;
+
+std::string written(const Value& value) {
+    return json::to_text(value, 4, "\n");
+}
+
+TEST(Writer, WritesNumbersInTheirFixedForms) {
+    struct Case {
+        Value value;
+        const char* expected;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {1e16, "1e+16"},
+        {2.5e-05, "2.5e-05"},
+        {1.5e300, "1.5e+300"},
+        {-1.25e-300, "-1.25e-300"},
+        {100.0, "100.0"},
+        {0.0001, "0.0001"},
+        {0.00012, "0.00012"},
+        {1e-05, "1e-05"},
+        {0.5, "0.5"},
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {123.456, "123.456"},
+        {1e15, "1000000000000000.0"},
+        {9999999999999998.0, "9999999999999998.0"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {inf, "Infinity"},
+        {-inf, "-Infinity"},
+        {0, "0"},
+        {-5, "-5"},
+        {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+        {Value::integer_from_digits("123456789012345678901234567890"),
+         "123456789012345678901234567890"},
+        {Value::integer_from_digits("-98765432109876543210"), "-98765432109876543210"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(written(c.value), c.expected);
+    }
+}
+
+TEST(Writer, EscapesOnlyWhatTheTableEscapes) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a\"b", R"("a\"b")"},
+        {"a\\b", R"("a\\b")"},
+        {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+        {std::string("\0", 1), R"("\u0000")"},
+        {"\x0b", R"("\u000b")"},
+        {"\x1b", R"("\u001b")"},
+        {"\x1f", R"("\u001f")"},
+        {"a/b", R"("a/b")"},
+        {"\x7f", "\"\x7f\""},
+        {"曲", "\"曲\""},
+        {"\u2028\u2029", "\"\u2028\u2029\""},
+        {"\U0001F3B5", "\"\U0001F3B5\""},
+        {"한글 텍스트", "\"한글 텍스트\""},    // lead byte 0xED, not a surrogate
+        {"\xED\x9F\xBF", "\"\xED\x9F\xBF\""},  // U+D7FF, the last character before them
+        {"", "\"\""},
+        // Escapes in every position of the eight-byte words the writer scans.
+        {"0123456\"89abcdef\n", R"("0123456\"89abcdef\n")"},
+        {"\t1234567\t", R"("\t1234567\t")"},
+        {"long text with\ta tab past the first word",
+         R"("long text with\ta tab past the first word")"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(written(Value(c.text)), c.expected) << c.expected;
+        // Member names are texts like any other.
+        EXPECT_EQ(written(Value(Object{{c.text, 1}})), "{\n    " + c.expected + ": 1\n}");
+    }
+}
+
+TEST(Writer, LaysOutNestedValuesOneItemALine) {
+    const Value value(Object{{"a", Array{1, Object{}, Array{}}},
+                             {"b", Object{{"c", nullptr}, {"d", Array{true, false}}}},
+                             {"e", "x"}});
+    EXPECT_EQ(json::to_text(value, 2, "\n"),
+              "{\n"
+              "  \"a\": [\n"
+              "    1,\n"
+              "    {},\n"
+              "    []\n"
+              "  ],\n"
+              "  \"b\": {\n"
+              "    \"c\": null,\n"
+              "    \"d\": [\n"
+              "      true,\n"
+              "      false\n"
+              "    ]\n"
+              "  },\n"
+              "  \"e\": \"x\"\n"
+              "}");
+    EXPECT_EQ(json::to_text(Value(Array{1, 2}), 4, "\r\n"), "[\r\n    1,\r\n    2\r\n]");
+    EXPECT_EQ(json::to_text(Value(Object{}), 4), "{}");
+    EXPECT_EQ(json::to_text(Value(nullptr), 4), "null");
+}
+
+TEST(Writer, IndentsDeepLevelsInFull) {
+    Value value(1);
+    for (int i = 0; i < 100; ++i) {
+        value = Value(Array{std::move(value)});
+    }
+    const std::string text = written(value);
+    EXPECT_NE(text.find("\n" + std::string(400, ' ') + "1\n" + std::string(396, ' ') + "]"),
+              std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n]"));
+}
+
+TEST(Writer, RefusesALoneSurrogateNamingItsPlace) {
+    struct Case {
+        Value value;
+        std::string where;
+    };
+    const std::string lone_high = "\xED\xA0\x80";
+    const std::string lone_low = "ab\xED\xBF\xBF";
+    const std::vector<Case> cases = {
+        {Value(lone_high), ""},
+        {Value(Object{{"title", lone_low}}), "title"},
+        {Value(Object{{"x", Array{"ok", Array{1, lone_high}}}}), "x[1][1]"},
+        {Value(Array{Object{{"n", 1}}, Object{{"k" + lone_high, 1}}}), "[1].k\\ud800"},
+    };
+    for (const Case& c : cases) {
+        try {
+            json::to_text(c.value, 4);
+            ADD_FAILURE() << "no error for " << c.where;
+        } catch (const json::UnwritableText& e) {
+            EXPECT_EQ(e.where(), c.where);
+            EXPECT_NE(std::string(e.what()).find("lone surrogate"), std::string::npos);
+        }
+    }
+    try {
+        json::check_writable(Value(Object{{"title", lone_low}}), "data[12]");
+        ADD_FAILURE() << "no error";
+    } catch (const json::UnwritableText& e) {
+        EXPECT_EQ(e.where(), "data[12].title");
+        EXPECT_STREQ(e.what(),
+                     "cannot write data[12].title: it holds the lone surrogate U+DFFF, which "
+                     "has no UTF-8 form");
+    }
+}
+
+TEST(Writer, StreamsThroughASmallBufferWithTheSameText) {
+    std::string long_text;
+    for (int i = 0; i < 3000; ++i) {
+        long_text += (i % 97 == 0) ? "\"" : (i % 89 == 0) ? "\n" : (i % 7 == 0) ? "曲" : "a";
+    }
+    Array items;
+    for (int i = 0; i < 50; ++i) {
+        items.push_back(Object{{"text", long_text}, {"n", i}, {"f", i / 8.0}});
+    }
+    const Value value(std::move(items));
+
+    struct CountingSink : json::Sink {
+        void write(std::string_view chunk) override {
+            text.append(chunk);
+            largest = std::max(largest, chunk.size());
+        }
+        std::string text;
+        std::size_t largest = 0;
+    } sink;
+    json::Writer writer(sink, 4, "\n", 1000);
+    writer.value(value, 0);
+    EXPECT_LE(sink.largest, 1000u);
+    writer.flush();
+    EXPECT_EQ(sink.text, written(value));
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Test helpers for code that touches files by relative names: every case runs
+// in a fresh temporary working directory, and permission failures can be
+// staged even when the tests run as root.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace mde::testing {
+
+namespace fs = std::filesystem;
+
+// Makes a new empty directory, enters it, and on destruction goes back and
+// removes it with everything in it.
+class ScopedWorkDir {
+  public:
+    ScopedWorkDir() : previous_(fs::current_path()) {
+        std::random_device random;
+        do {
+            dir_ = fs::temp_directory_path() / ("mde_test_" + std::to_string(random()));
+        } while (!fs::create_directory(dir_));
+        fs::current_path(dir_);
+    }
+    ~ScopedWorkDir() {
+        std::error_code ignored;
+        fs::current_path(previous_, ignored);
+        // Tests may leave read-only directories behind; a non-root owner
+        // could not empty them.
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (auto it = fs::recursive_directory_iterator(dir_, ignored);
+             it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(dir_, ignored);
+    }
+    ScopedWorkDir(const ScopedWorkDir&) = delete;
+    ScopedWorkDir& operator=(const ScopedWorkDir&) = delete;
+
+  private:
+    fs::path previous_;
+    fs::path dir_;
+};
+
+// While alive, this process is held to file permissions. Root passes every
+// permission check, so root takes the identity of "nobody" meanwhile; check
+// active() and skip the case when that is not possible.
+class PermissionsEnforced {
+  public:
+    PermissionsEnforced() {
+#ifndef _WIN32
+        if (geteuid() != 0) {
+            active_ = true;
+            return;
+        }
+        constexpr uid_t nobody = 65534;
+        if (setegid(nobody) != 0) {
+            return;
+        }
+        if (seteuid(nobody) != 0) {
+            (void)setegid(0);
+            return;
+        }
+        dropped_root_ = true;
+        active_ = true;
+#endif
+    }
+    ~PermissionsEnforced() {
+#ifndef _WIN32
+        if (dropped_root_) {
+            (void)seteuid(0);
+            (void)setegid(0);
+        }
+#endif
+    }
+    PermissionsEnforced(const PermissionsEnforced&) = delete;
+    PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
+
+    bool active() const {
+        return active_;
+    }
+
+  private:
+    bool active_ = false;
+    bool dropped_root_ = false;
+};
+
+inline std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+#ifdef _WIN32
+inline constexpr const char* NATIVE_LINE_END = "\r\n";
+#else
+inline constexpr const char* NATIVE_LINE_END = "\n";
+#endif
+
+// The pattern of a log line's time stamp and the blank after it.
+inline constexpr const char* LOG_STAMP_PATTERN = R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} )";
+
+}  // namespace mde::testing
