@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace mde::testing {
 
 inline const std::vector<std::string>& hostile_texts() {
     static const std::vector<std::string> texts = {
@@ -25,4 +25,4 @@ inline const std::vector<std::string>& hostile_texts() {
     return texts;
 }
 
-}  // namespace testing_support
+}  // namespace mde::testing

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "support/tk/hostile_texts.hpp"
-#include "testing/work_dir.hpp"
+#include "support/work_dir.hpp"
 
 namespace {
 
 using namespace std::string_literals;
-using testing_support::hostile_texts;
+using mde::testing::hostile_texts;
 
 class TextVarTest : public ::testing::Test {
   protected:
-    testing_support::ScopedWorkDir work_dir;
+    mde::testing::ScopedWorkDir work_dir;
     tk::Interp interp;
 };
 
