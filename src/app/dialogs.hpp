@@ -1,0 +1,30 @@
+// The modal dialogs the editor shows: file choice, error, yes/no. Behind one
+// interface so that tests can answer them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mde {
+
+struct FileType {
+    std::string label;    // "JSON"
+    std::string pattern;  // "*.json"
+};
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+
+    // The chosen path, or nothing when the user cancels.
+    virtual std::optional<std::string> ask_open_path(const std::string& title,
+                                                     const std::vector<FileType>& filetypes) = 0;
+    virtual std::optional<std::string> ask_save_path(const std::string& title,
+                                                     const std::string& default_extension,
+                                                     const std::vector<FileType>& filetypes) = 0;
+    virtual void show_error(const std::string& title, const std::string& message) = 0;
+    virtual bool ask_yes_no(const std::string& title, const std::string& message) = 0;
+};
+
+}  // namespace mde

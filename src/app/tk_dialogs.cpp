@@ -1,0 +1,51 @@
+#include "app/tk_dialogs.hpp"
+
+#include "support/tk/text.hpp"
+
+namespace mde {
+
+namespace {
+
+// -filetypes takes a list of {label patterns} pairs.
+std::string filetypes_option(const std::vector<FileType>& filetypes) {
+    std::vector<std::string> pairs;
+    for (const FileType& type : filetypes) {
+        pairs.push_back(tk::list_of({type.label, type.pattern}));
+    }
+    return tk::list_of(pairs);
+}
+
+// The file dialogs answer an empty text when the user cancels.
+std::optional<std::string> chosen(std::string path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace
+
+std::optional<std::string> TkDialogs::ask_open_path(const std::string& title,
+                                                    const std::vector<FileType>& filetypes) {
+    return chosen(tk_.call({"tk_getOpenFile", "-parent", ".", "-title", title, "-filetypes",
+                            filetypes_option(filetypes)}));
+}
+
+std::optional<std::string> TkDialogs::ask_save_path(const std::string& title,
+                                                    const std::string& default_extension,
+                                                    const std::vector<FileType>& filetypes) {
+    return chosen(tk_.call({"tk_getSaveFile", "-parent", ".", "-title", title, "-defaultextension",
+                            default_extension, "-filetypes", filetypes_option(filetypes)}));
+}
+
+void TkDialogs::show_error(const std::string& title, const std::string& message) {
+    tk_.call({"tk_messageBox", "-parent", ".", "-icon", "error", "-type", "ok", "-title", title,
+              "-message", message});
+}
+
+bool TkDialogs::ask_yes_no(const std::string& title, const std::string& message) {
+    return tk_.call({"tk_messageBox", "-parent", ".", "-icon", "question", "-type", "yesno",
+                     "-title", title, "-message", message}) == "yes";
+}
+
+}  // namespace mde
