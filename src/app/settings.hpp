@@ -1,0 +1,35 @@
+// The settings file "config.json" in the working directory. The editor reads
+// and sets only "last_json", the database opened again at the next start;
+// every other member is carried through in its place.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "database/json_value.hpp"
+
+namespace mde {
+
+inline constexpr const char* CONFIG_FILE = "config.json";
+
+// What the file holds; an empty object when it is missing, or when it cannot
+// be read or parsed (then with a "[WARN] config load failed: " line).
+json::Value load_config();
+
+// Replaces the file with cfg laid out with two-space indentation, atomically.
+// A failure is logged ("[WARN] config save failed: ") and otherwise passed over.
+void save_config(const json::Value& cfg);
+
+// The settings as an object; a file holding any other kind of value counts as
+// no settings, with a "[WARN] config load failed: " line.
+json::Object config_object(json::Value cfg);
+
+// "last_json" when it is text; nothing when it is missing, or (with a
+// "[WARN] config load failed: " line) when it is any other kind of value.
+std::optional<std::string> configured_last_json();
+
+// Reads the settings afresh, sets "last_json" to path (in its place, or as the
+// last member) and writes them back.
+void remember_last_json(const std::string& path);
+
+}  // namespace mde
