@@ -1,0 +1,70 @@
+#include "app/app.hpp"
+
+#include "app/tkdnd.hpp"
+#include "support/log.hpp"
+
+namespace mde {
+
+namespace {
+constexpr int kInitialDataVer = 32;
+}
+
+App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_available)
+    : json_path(),
+      data_ver(kInitialDataVer),
+      entries(),
+      filtered_indices(),
+      sort_key(tk, "song_id_asc"),
+      search_var(tk, ""),
+      status_var(tk, "準備完了"),
+      tk_(tk),
+      dialogs_(dialogs),
+      file_opener_(file_opener),
+      dnd_enabled_(tk_dnd_available) {
+    tk_.call({"wm", "title", ".", APP_TITLE});
+    tk_.call({"wm", "geometry", ".", "1200x720"});
+    tk_.call({"wm", "minsize", ".", "1000", "640"});
+    _build_menu();
+    _build_ui();
+    _check_dnd();
+}
+
+App::~App() {
+    // The window's commands call back into this object: take the window and
+    // the pending start-up step away with it.
+    try {
+        if (!startup_timer_.empty()) {
+            tk_.call({"after", "cancel", startup_timer_});
+        }
+        if (tk_.has_main_window()) {
+            tk_.call({"destroy", "."});
+        }
+    } catch (...) {
+    }
+}
+
+// A run without tkdnd leaves one [WARN] line here; a run whose root window has
+// it already leaves none.
+void App::_check_dnd() {
+    try {
+        require_tkdnd(tk_);
+    } catch (const std::exception& e) {
+        log(std::string("[WARN] drag-and-drop library (tkdnd) not available: ") + e.what());
+        return;
+    }
+    if (!dnd_enabled_) {
+        dnd_enabled_ = true;
+        log("[INFO] drag-and-drop support (tkdnd) is active");
+    }
+}
+
+void App::status(std::string_view text) {
+    status_var.set(text);
+    log("[STATUS] " + std::string(text));
+}
+
+void App::open_log() {
+    file_opener_.open(LOG_FILE);
+}
+
+}  // namespace mde

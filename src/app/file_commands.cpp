@@ -1,0 +1,76 @@
+#include "app/app.hpp"
+#include "app/path_exists.hpp"
+#include "app/settings.hpp"
+#include "database/database_file.hpp"
+#include "database/json_reader.hpp"
+#include "support/log.hpp"
+
+namespace mde {
+
+void App::cmd_open() {
+    std::optional<std::string> path =
+        dialogs_.ask_open_path("music_data.json を選択", {{"JSON", "*.json"}, {"すべて", "*.*"}});
+    if (!path) {
+        return;
+    }
+    try {
+        load_json(*path);
+    } catch (const std::exception& e) {
+        log(std::string("[ERROR] open failed: ") + e.what());
+        dialogs_.show_error("エラー", std::string("JSONの読み込みに失敗しました。\n") + e.what());
+        return;
+    }
+    remember_last_json(*path);
+}
+
+void App::load_json(const std::string& path) {
+    json::Value database = read_json(path);
+    json::Object& members = database.as_object();
+
+    std::optional<std::string> previous_path = std::move(json_path);
+    json::Value previous_data_ver = std::move(data_ver);
+    json::Array previous_entries = std::move(entries);
+    json_path = path;
+    data_ver = std::move(members.at("data_ver"));
+    entries = std::move(members.at("data").as_array());
+    try {
+        refresh_list();
+    } catch (...) {
+        // The list changes nothing when it fails, so with the previous
+        // database back the editor is as it was before the open.
+        json_path = std::move(previous_path);
+        data_ver = std::move(previous_data_ver);
+        entries = std::move(previous_entries);
+        throw;
+    }
+    status("読み込み完了");
+    update_next_id_label();
+}
+
+void App::cmd_save() {
+    if (!json_path) {
+        std::optional<std::string> chosen =
+            dialogs_.ask_save_path("保存先を選択", ".json", {{"JSON", "*.json"}});
+        if (!chosen) {
+            return;
+        }
+        json_path = *chosen;
+    }
+    const std::string path = *json_path;
+    try {
+        if (path_exists(path)) {
+            backup_json(path);
+        }
+        write_json(path, data_ver, entries);
+        // Only proves that the written file reads back as JSON.
+        json::parse_file(path);
+        status("保存しました");
+        log("[INFO] saved: " + path);
+    } catch (const std::exception& e) {
+        log(std::string("[ERROR] save failed: ") + e.what());
+        dialogs_.show_error("エラー", std::string("保存に失敗しました。\n") + e.what());
+    }
+    remember_last_json(path);
+}
+
+}  // namespace mde

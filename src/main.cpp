@@ -1,0 +1,52 @@
+// The editor: one window on the toolkit's event loop.
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/file_opener.hpp"
+#include "app/tk_dialogs.hpp"
+#include "app/tkdnd.hpp"
+#include "support/log.hpp"
+#include "support/tk/interp.hpp"
+#include "support/tk/tcl_library.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+int run_editor(const char* argv0) {
+    try {
+        tk::init_tcl_library(argv0);
+        tk::Interp tk;
+        // Tk has made the root window, but nothing is drawn before the event
+        // loop runs, so tkdnd is tried before any window is on the screen.
+        const bool TK_DND_AVAILABLE = mde::probe_tkdnd(tk);
+        mde::TkDialogs dialogs(tk);
+        mde::DesktopFileOpener file_opener;
+        mde::App app(tk, dialogs, file_opener, TK_DND_AVAILABLE);
+        tk.main_loop();
+    } catch (const std::exception& e) {
+        mde::log(std::string("[FATAL] ") + e.what());
+        std::cerr << "music-data-editor: " << e.what() << '\n';
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    return run_editor(argv[0]);
+}
+
+#ifdef _WIN32
+// A windowed program on Windows starts here.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    return run_editor(__argv != nullptr ? __argv[0] : nullptr);
+}
+#endif
