@@ -1,0 +1,94 @@
+// A real editor window in a fresh working directory, with dialogs and the log
+// opener answered by the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/fake_dialogs.hpp"
+#include "app/tkdnd.hpp"
+#include "database/json_value.hpp"
+#include "database/json_writer.hpp"
+#include "database/song_entry.hpp"
+#include "support/tk/interp.hpp"
+#include "support/work_dir.hpp"
+
+namespace mde::testing {
+
+// A song entry with every known key, as the editor writes it.
+inline json::Value song(int song_id, const std::string& title) {
+    json::Object entry = mde::DEFAULT_ENTRY();
+    entry.set("song_id", json::Value(song_id));
+    entry.set("title", json::Value(title));
+    return json::Value(std::move(entry));
+}
+
+// A database file's text in the editor's own layout.
+inline std::string database_text(json::Array entries, json::Value data_ver = json::Value(32)) {
+    json::Object database;
+    database.append("data_ver", std::move(data_ver));
+    database.append("data", json::Value(std::move(entries)));
+    return json::to_text(json::Value(std::move(database)), 4);
+}
+
+class AppTest : public ::testing::Test {
+  protected:
+    // Builds the window; the deferred start-up step is still pending.
+    void build(bool tk_dnd_available) {
+        app = std::make_unique<mde::App>(tk, dialogs, file_opener, tk_dnd_available);
+    }
+    void build() { build(mde::probe_tkdnd(tk)); }
+
+    // Runs the event loop until the deferred start-up step has run.
+    void run_startup() {
+        while (!app->startup_done()) {
+            tk.do_one_event(true);
+        }
+    }
+    void start() {
+        build();
+        run_startup();
+    }
+
+    // The log's messages, without their time stamps; a message that spans
+    // several lines is one element.
+    static std::vector<std::string> log_messages() { return messages_of(read_file("app.log")); }
+
+    static std::vector<std::string> messages_of(const std::string& log) {
+        std::vector<std::string> messages;
+        std::size_t start = 0;
+        while (start < log.size()) {
+            std::size_t end = log.find('\n', start);
+            if (end == std::string::npos) {
+                end = log.size();
+            }
+            std::string line = log.substr(start, end - start);
+            bool stamped =
+                line.size() >= 20 && line[4] == '-' && line[13] == ':' && line[19] == ' ';
+            if (stamped) {
+                messages.push_back(line.substr(20));
+            } else if (!messages.empty()) {
+                messages.back() += "\n" + line;
+            }
+            start = end + 1;
+        }
+        return messages;
+    }
+
+    // The text a widget shows through its -textvariable.
+    std::string shown_text(const std::string& widget) {
+        return tk.call({"set", tk.call({widget, "cget", "-textvariable"})});
+    }
+
+    mde::testing::ScopedWorkDir work_dir;
+    tk::Interp tk;
+    FakeDialogs dialogs;
+    FakeFileOpener file_opener;
+    std::unique_ptr<mde::App> app;
+};
+
+}  // namespace mde::testing

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/app_fixture.hpp"
+
+namespace {
+
+using mde::testing::AppTest;
+using mde::testing::read_file;
+using mde::testing::write_file;
+
+using ExampleDatabaseTest = AppTest;
+
+std::string example_path() {
+    const char* tests_dir = std::getenv("MDE_TEST_DATA");
+    return std::string(tests_dir ? tests_dir : "tests") + "/../examples/music_data.json";
+}
+
+// A newcomer opens the example and saves it: nothing changed, so the bytes
+// are the same, and a backup lies beside it.
+TEST_F(ExampleDatabaseTest, OpensAndSavesBackByteForByte) {
+    const std::string bytes = read_file(example_path());
+    ASSERT_FALSE(bytes.empty()) << example_path();
+    write_file("music_data.json", bytes);
+    start();
+    dialogs.paths.push_back("music_data.json");
+    app->cmd_open();
+    EXPECT_GE(app->entries.size(), 12u);
+    app->cmd_save();
+    EXPECT_TRUE(dialogs.of_kind("error").empty());
+    EXPECT_EQ(read_file("music_data.json"), bytes);
+    int backups = 0;
+    for (const auto& item : std::filesystem::directory_iterator(".")) {
+        if (item.path().filename().string().rfind("music_data_backup_", 0) == 0) {
+            ++backups;
+            EXPECT_EQ(read_file(item.path().string()), bytes);
+        }
+    }
+    EXPECT_EQ(backups, 1);
+}
+
+}  // namespace

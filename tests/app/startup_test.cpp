@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/app_fixture.hpp"
+#include "support/tk/text.hpp"
+
+namespace {
+
+using mde::testing::AppTest;
+using mde::testing::database_text;
+using mde::testing::read_file;
+using mde::testing::song;
+using mde::testing::write_file;
+
+using StartupTest = AppTest;
+
+const std::string kFormatError = "JSONフォーマットが不正です（{data_ver, data: []} 必須）";
+
+TEST_F(StartupTest, WithoutSettingsStartsEmptyAndQuiet) {
+    start();
+    EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
+    EXPECT_EQ(shown_text(app->status_label), "準備完了");
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_FALSE(std::filesystem::exists("config.json"));
+    EXPECT_FALSE(app->json_path.has_value());
+    EXPECT_EQ(app->data_ver, json::Value(32));
+    EXPECT_TRUE(app->entries.empty());
+    EXPECT_TRUE(app->filtered_indices.empty());
+    EXPECT_EQ(app->sort_key.get(), "song_id_asc");
+    EXPECT_EQ(app->search_var.get(), "");
+}
+
+TEST_F(StartupTest, WindowHasItsTitleAndSizes) {
+    build();
+    tk.process_events();
+    EXPECT_EQ(tk.call({"wm", "title", "."}), "ざるびんてver1.0");
+    EXPECT_EQ(tk.call({"wm", "minsize", "."}), "1000 640");
+    EXPECT_EQ(tk.call({"winfo", "width", "."}), "1200");
+    EXPECT_EQ(tk.call({"winfo", "height", "."}), "720");
+}
+
+TEST_F(StartupTest, MenuHoldsTheFileCommands) {
+    build();
+    const std::string menu = app->file_menu;
+    EXPECT_EQ(tk.call({".", "cget", "-menu"}), app->menubar);
+    EXPECT_EQ(tk.call({app->menubar, "entrycget", "0", "-label"}), "ファイル");
+    EXPECT_EQ(tk.call({app->menubar, "entrycget", "0", "-menu"}), menu);
+    EXPECT_EQ(tk.call({menu, "cget", "-tearoff"}), "0");
+    EXPECT_EQ(tk.call({menu, "index", "end"}), "3");
+    EXPECT_EQ(tk.call({menu, "entrycget", "0", "-label"}), "開く...");
+    EXPECT_EQ(tk.call({menu, "entrycget", "1", "-label"}), "保存");
+    EXPECT_EQ(tk.call({menu, "entrycget", "1", "-accelerator"}), "Ctrl+S");
+    EXPECT_EQ(tk.call({menu, "type", "2"}), "separator");
+    EXPECT_EQ(tk.call({menu, "entrycget", "3", "-label"}), "終了");
+}
+
+struct PackCase {
+    std::string widget;
+    std::string option;
+    std::string expected;
+};
+
+TEST_F(StartupTest, SkeletonHasTheDesignedLayout) {
+    build();
+    const PackCase cases[] = {
+        {app->top_bar, "-side", "top"},       {app->top_bar, "-fill", "x"},
+        {app->top_bar, "-padx", "8"},         {app->top_bar, "-pady", "4"},
+        {app->btn_open, "-side", "right"},    {app->main_pane, "-side", "top"},
+        {app->main_pane, "-fill", "both"},    {app->main_pane, "-expand", "1"},
+        {app->main_pane, "-padx", "8"},       {app->main_pane, "-pady", "4"},
+        {app->status_bar, "-side", "bottom"}, {app->status_bar, "-fill", "x"},
+        {app->status_bar, "-padx", "0"},      {app->status_bar, "-pady", "0"},
+        {app->status_label, "-side", "left"}, {app->status_label, "-padx", "8"},
+        {app->status_label, "-pady", "4"},    {app->open_log_btn, "-side", "right"},
+        {app->open_log_btn, "-padx", "8"},    {app->open_log_btn, "-pady", "0"},
+    };
+    for (const PackCase& c : cases) {
+        std::string info = tk.call({"pack", "info", c.widget});
+        std::vector<std::string> words = tk::split_list(info);
+        auto at = std::find(words.begin(), words.end(), c.option);
+        ASSERT_NE(at, words.end()) << c.widget << " " << c.option;
+        EXPECT_EQ(*(at + 1), c.expected) << c.widget << " " << c.option;
+    }
+    // Packing order: the main area before the status bar, so the status bar
+    // gives up its height first.
+    EXPECT_EQ(tk::split_list(tk.call({"pack", "slaves", "."})),
+              (std::vector<std::string>{app->top_bar, app->main_pane, app->status_bar}));
+    EXPECT_EQ(tk.call({"winfo", "class", app->main_pane}), "TPanedwindow");
+    EXPECT_EQ(tk.call({app->main_pane, "cget", "-orient"}), "horizontal");
+    EXPECT_EQ(tk::split_list(tk.call({app->main_pane, "panes"})),
+              (std::vector<std::string>{app->list_pane, app->form_pane}));
+    EXPECT_EQ(tk.call({app->main_pane, "pane", app->list_pane, "-weight"}), "1");
+    EXPECT_EQ(tk.call({app->main_pane, "pane", app->form_pane, "-weight"}), "2");
+    EXPECT_EQ(tk.call({app->btn_open, "cget", "-text"}), "JSONを開く...");
+    EXPECT_EQ(tk.call({app->open_log_btn, "cget", "-text"}), "ログを開く");
+    EXPECT_EQ(tk.call({app->status_label, "cget", "-anchor"}), "w");
+}
+
+TEST_F(StartupTest, ReopensTheLastDatabase) {
+    write_file("music_data.json", database_text({song(1000, "曲"), song(1001, "歌")}));
+    const std::string config = "{\n  \"last_json\": \"music_data.json\"\n}";
+    write_file("config.json", config);
+    start();
+    EXPECT_EQ(app->json_path, "music_data.json");
+    EXPECT_EQ(app->entries.size(), 2u);
+    EXPECT_EQ(app->filtered_indices, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(shown_text(app->status_label), "読み込み完了");
+    EXPECT_EQ(log_messages(),
+              (std::vector<std::string>{"[STATUS] 読み込み完了", "[INFO] App started"}));
+    EXPECT_EQ(read_file("config.json"), config);
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(StartupTest, FailedReopenShowsTheOpenDialogWithoutAnErrorLine) {
+    write_file("broken.json", "{\"data_ver\": 32}");
+    const std::string config = "{\n  \"last_json\": \"broken.json\"\n}";
+    write_file("config.json", config);
+    start();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].kind, "error");
+    EXPECT_EQ(dialogs.asked[0].title, "エラー");
+    EXPECT_EQ(dialogs.asked[0].message, "JSONの読み込みに失敗しました。\n" + kFormatError);
+    EXPECT_EQ(messages_of(dialogs.asked[0].log_when_shown), std::vector<std::string>{});
+    EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
+    EXPECT_EQ(read_file("config.json"), config);
+    EXPECT_FALSE(app->json_path.has_value());
+    EXPECT_EQ(shown_text(app->status_label), "準備完了");
+}
+
+struct LastJsonCase {
+    std::string config;
+    std::vector<std::string> log;
+};
+
+class LastJsonTest : public AppTest, public ::testing::WithParamInterface<LastJsonCase> {};
+
+TEST_P(LastJsonTest, LoadsNothingWithoutAUsableLastJson) {
+    const LastJsonCase& c = GetParam();
+    write_file("music_data.json", database_text({song(1000, "曲")}));
+    write_file("config.json", c.config);
+    start();
+    EXPECT_EQ(log_messages(), c.log);
+    EXPECT_FALSE(app->json_path.has_value());
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(read_file("config.json"), c.config);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LastJsonTest,
+    ::testing::Values(
+        LastJsonCase{"{}", {"[INFO] App started"}},
+        LastJsonCase{"{\"last_json\": \"\"}", {"[INFO] App started"}},
+        LastJsonCase{"{\"last_json\": \"gone.json\"}", {"[INFO] App started"}},
+        LastJsonCase{"{\"last_json\": \"music_data.json\\u0000x\"}", {"[INFO] App started"}},
+        LastJsonCase{
+            "{\"last_json\": null}",
+            {"[WARN] config load failed: last_json is null, not text", "[INFO] App started"}},
+        LastJsonCase{"{\"last_json\": 5}",
+                     {"[WARN] config load failed: last_json is a whole number, not text",
+                      "[INFO] App started"}},
+        LastJsonCase{
+            "{\"last_json\": [\"music_data.json\"]}",
+            {"[WARN] config load failed: last_json is an array, not text", "[INFO] App started"}},
+        LastJsonCase{"[\"music_data.json\"]",
+                     {"[WARN] config load failed: config.json holds an array, not an object",
+                      "[INFO] App started"}},
+        LastJsonCase{"\"music_data.json\"",
+                     {"[WARN] config load failed: config.json holds a text, not an object",
+                      "[INFO] App started"}}));
+
+TEST_F(StartupTest, BrokenSettingsFileIsWarnedAboutAndReplacedAtTheNextOpen) {
+    write_file("music_data.json", database_text({}));
+    write_file("config.json", "{\"last_json\": \"music_data.json\",");
+    start();
+    std::vector<std::string> log = log_messages();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].rfind("[WARN] config load failed: ", 0), 0u) << log[0];
+    EXPECT_GT(log[0].size(), std::string("[WARN] config load failed: ").size());
+    EXPECT_EQ(log[1], "[INFO] App started");
+    EXPECT_FALSE(app->json_path.has_value());
+
+    dialogs.paths.push_back("music_data.json");
+    app->cmd_open();
+    EXPECT_EQ(read_file("config.json"), "{\n  \"last_json\": \"music_data.json\"\n}");
+}
+
+TEST_F(StartupTest, OneWarningWhenTkdndIsMissing) {
+    // Makes "package require tkdnd" fail in this interpreter.
+    tk.call({"package", "forget", "tkdnd"});
+    tk.call({"package", "ifneeded", "tkdnd", "999", "error {no tkdnd here}"});
+    build(false);
+    EXPECT_EQ(log_messages(),
+              (std::vector<std::string>{
+                  "[WARN] drag-and-drop library (tkdnd) not available: no tkdnd here"}));
+    EXPECT_FALSE(app->dnd_enabled());
+}
+
+TEST_F(StartupTest, NoLineWhenTheRootAlreadyHasTkdnd) {
+    ASSERT_TRUE(mde::probe_tkdnd(tk));
+    build(true);
+    EXPECT_EQ(log_messages(), std::vector<std::string>{});
+    EXPECT_TRUE(app->dnd_enabled());
+}
+
+TEST_F(StartupTest, InfoLineWhenTkdndLoadsOnlyAtTheSecondCheck) {
+    build(false);
+    EXPECT_EQ(log_messages(),
+              (std::vector<std::string>{"[INFO] drag-and-drop support (tkdnd) is active"}));
+    EXPECT_TRUE(app->dnd_enabled());
+}
+
+TEST_F(StartupTest, QuitDestroysTheWindowWithoutALogLine) {
+    start();
+    tk.call({app->file_menu, "invoke", "3"});
+    EXPECT_FALSE(tk.has_main_window());
+    EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
+}
+
+TEST_F(StartupTest, LogButtonOpensTheLogAndLogsNothing) {
+    start();
+    tk.call({app->open_log_btn, "invoke"});
+    EXPECT_EQ(file_opener.opened, (std::vector<std::string>{"app.log"}));
+    EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
+}
+
+TEST_F(StartupTest, StatusShowsAndLogsEveryText) {
+    start();
+    app->status("保存しました");
+    app->status("保存しました");
+    EXPECT_EQ(shown_text(app->status_label), "保存しました");
+    EXPECT_EQ(log_messages(),
+              (std::vector<std::string>{"[INFO] App started", "[STATUS] 保存しました",
+                                        "[STATUS] 保存しました"}));
+}
+
+}  // namespace
