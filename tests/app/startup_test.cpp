@@ -116,21 +116,41 @@ TEST_F(StartupTest, ReopensTheLastDatabase) {
     EXPECT_TRUE(dialogs.asked.empty());
 }
 
-TEST_F(StartupTest, FailedReopenShowsTheOpenDialogWithoutAnErrorLine) {
-    write_file("broken.json", "{\"data_ver\": 32}");
+struct FailedReopenCase {
+    std::string bytes;
+    std::string error;  // the start of the error's own text; empty: any text
+};
+
+class FailedReopenTest : public AppTest, public ::testing::WithParamInterface<FailedReopenCase> {};
+
+// The window is there when the dialog shows; "[INFO] App started" follows it.
+TEST_P(FailedReopenTest, ShowsTheOpenDialogWithoutAnErrorLine) {
+    write_file("broken.json", GetParam().bytes);
     const std::string config = "{\n  \"last_json\": \"broken.json\"\n}";
     write_file("config.json", config);
     start();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].kind, "error");
     EXPECT_EQ(dialogs.asked[0].title, "エラー");
-    EXPECT_EQ(dialogs.asked[0].message, "JSONの読み込みに失敗しました。\n" + kFormatError);
+    const std::string prefix = "JSONの読み込みに失敗しました。\n";
+    EXPECT_EQ(dialogs.asked[0].message.rfind(prefix + GetParam().error, 0), 0u)
+        << dialogs.asked[0].message;
+    EXPECT_GT(dialogs.asked[0].message.size(), prefix.size());
     EXPECT_EQ(messages_of(dialogs.asked[0].log_when_shown), std::vector<std::string>{});
     EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
     EXPECT_EQ(read_file("config.json"), config);
     EXPECT_FALSE(app->json_path.has_value());
+    EXPECT_EQ(app->data_ver, json::Value(32));
+    EXPECT_TRUE(app->entries.empty());
     EXPECT_EQ(shown_text(app->status_label), "準備完了");
 }
+
+INSTANTIATE_TEST_SUITE_P(Startup, FailedReopenTest,
+                         ::testing::Values(FailedReopenCase{"{\"data_ver\": 32}", kFormatError},
+                                           FailedReopenCase{"{\"data_ver\": 32, \"data\": [", ""},
+                                           FailedReopenCase{
+                                               "{\"data_ver\": 7, \"data\": [{}, \"曲\"]}",
+                                               "data[1] is a text, not an object"}));
 
 struct LastJsonCase {
     std::string config;
