@@ -16,7 +16,7 @@ namespace {
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr std::uint64_t kEightSpaces = 0x2020202020202020ULL;
-constexpr std::size_t kLinearSearchLimit = 16;
+constexpr std::size_t kLinearSearchLimit = 64;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::uint64_t load8(const char* p) {
