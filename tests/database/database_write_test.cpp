@@ -12,6 +12,7 @@
 #include "database/database_file.hpp"
 #include "database/json_writer.hpp"
 #include "database/song_entry.hpp"
+#include "support/work_dir.hpp"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -311,12 +312,16 @@ TEST_F(DatabaseWrite, ReplacesTheFileThatALinkPointsTo) {
 }
 
 TEST_F(DatabaseWrite, FailsCleanlyInAFolderWithoutWritePermission) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "the superuser may write anywhere";
-    }
     write_bytes(path(), "{}");
-    fs::permissions(dir_, fs::perms(0500));
-    EXPECT_THROW(mde::write_json(path(), Value(32), Array{default_entry()}), std::runtime_error);
+    fs::permissions(dir_, fs::perms(0555));
+    {
+        mde::testing::PermissionsEnforced enforced;
+        if (!enforced.active()) {
+            GTEST_SKIP() << "file permissions cannot be enforced here";
+        }
+        EXPECT_THROW(mde::write_json(path(), Value(32), Array{default_entry()}),
+                     std::runtime_error);
+    }
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(read_bytes(path()), "{}");
     EXPECT_EQ(names_in_dir(), std::vector<std::string>{"music_data.json"});
