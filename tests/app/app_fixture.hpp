@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,19 @@ inline std::string database_text(json::Array entries, json::Value data_ver = jso
     database.append("data_ver", std::move(data_ver));
     database.append("data", json::Value(std::move(entries)));
     return json::to_text(json::Value(std::move(database)), 4);
+}
+
+// A short, plain name for a parameterised case, built from its input, so the
+// test runner lists the case by what it holds.
+inline std::string case_label(const std::string& input) {
+    std::string label;
+    for (unsigned char c : input) {
+        if (label.size() == 40) {
+            break;
+        }
+        label += std::isalnum(c) != 0 ? static_cast<char>(c) : '_';
+    }
+    return label.empty() ? "empty" : label;
 }
 
 class AppTest : public ::testing::Test {

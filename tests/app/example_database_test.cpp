@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,8 +15,9 @@ using mde::testing::write_file;
 using ExampleDatabaseTest = AppTest;
 
 std::string example_path() {
-    const char* tests_dir = std::getenv("MDE_TEST_DATA");
-    return std::string(tests_dir ? tests_dir : "tests") + "/../examples/music_data.json";
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" /
+            "music_data.json")
+        .string();
 }
 
 // A newcomer opens the example and saves it: nothing changed, so the bytes

@@ -200,6 +200,9 @@ TEST_F(FileCommandsTest, SaveBacksUpThenWritesThenReportsAndRemembers) {
 struct ChosenSavePathCase {
     std::string existing;  // the chosen file's bytes before the save; empty: no file
     std::size_t backups;
+    friend void PrintTo(const ChosenSavePathCase& c, std::ostream* os) {
+        *os << mde::testing::case_label(c.existing);
+    }
 };
 
 class ChosenSavePathTest : public AppTest,

@@ -119,6 +119,9 @@ TEST_F(StartupTest, ReopensTheLastDatabase) {
 struct FailedReopenCase {
     std::string bytes;
     std::string error;  // the start of the error's own text; empty: any text
+    friend void PrintTo(const FailedReopenCase& c, std::ostream* os) {
+        *os << mde::testing::case_label(c.bytes);
+    }
 };
 
 class FailedReopenTest : public AppTest, public ::testing::WithParamInterface<FailedReopenCase> {};
@@ -155,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Startup, FailedReopenTest,
 struct LastJsonCase {
     std::string config;
     std::vector<std::string> log;
+    friend void PrintTo(const LastJsonCase& c, std::ostream* os) {
+        *os << mde::testing::case_label(c.config);
+    }
 };
 
 class LastJsonTest : public AppTest, public ::testing::WithParamInterface<LastJsonCase> {};
