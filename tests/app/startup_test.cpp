@@ -101,6 +101,36 @@ TEST_F(StartupTest, SkeletonHasTheDesignedLayout) {
     EXPECT_EQ(tk.call({app->status_label, "cget", "-anchor"}), "w");
 }
 
+// The empty panes share the main area's width 1 : 2, and the regions stand
+// top to bottom with the open button and the log button at the right ends.
+TEST_F(StartupTest, SkeletonFillsTheWindowAsDesigned) {
+    build();
+    tk.process_events();
+    auto number = [&](const std::string& what, const std::string& widget) {
+        return std::stoi(tk.call({"winfo", what, widget}));
+    };
+    const int list_width = number("width", app->list_pane);
+    const int form_width = number("width", app->form_pane);
+    EXPECT_GT(list_width, 300);
+    EXPECT_NEAR(form_width, 2 * list_width, 4);
+    EXPECT_EQ(number("x", app->main_pane), 8);
+    EXPECT_EQ(number("width", app->main_pane), 1200 - 2 * 8);
+    EXPECT_EQ(number("x", app->top_bar) + number("width", app->top_bar), 1200 - 8);
+    EXPECT_EQ(number("x", app->btn_open) + number("width", app->btn_open),
+              number("width", app->top_bar));
+    EXPECT_EQ(number("y", app->status_bar) + number("height", app->status_bar),
+              number("height", "."));
+    EXPECT_EQ(number("x", app->open_log_btn) + number("width", app->open_log_btn), 1200 - 8);
+    EXPECT_LT(number("y", app->top_bar), number("y", app->main_pane));
+    EXPECT_LT(number("y", app->main_pane), number("y", app->status_bar));
+
+    // 300 px more are shared 100 : 200.
+    tk.call({"wm", "geometry", ".", "1500x720"});
+    tk.process_events();
+    EXPECT_NEAR(number("width", app->list_pane) - list_width, 100, 2);
+    EXPECT_NEAR(number("width", app->form_pane) - form_width, 200, 2);
+}
+
 TEST_F(StartupTest, ReopensTheLastDatabase) {
     write_file("music_data.json", database_text({song(1000, "曲"), song(1001, "歌")}));
     const std::string config = "{\n  \"last_json\": \"music_data.json\"\n}";
