@@ -97,17 +97,6 @@ Value default_entry() {
 
 class DatabaseWrite : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() / ("mde-write-test-" + std::to_string(random()));
-        ASSERT_TRUE(fs::create_directory(dir_));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-
     std::string path(const std::string& name = "music_data.json") const {
         return (dir_ / name).string();
     }
@@ -134,7 +123,8 @@ class DatabaseWrite : public ::testing::Test {
         EXPECT_EQ(names_in_dir(), std::vector<std::string>{"music_data.json"});
     }
 
-    fs::path dir_;
+    mde::testing::TempDir temp_;
+    const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(DatabaseWrite, WritesTheDefaultEntryDatabaseByteForByte) {
