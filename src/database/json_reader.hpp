@@ -14,7 +14,7 @@ namespace json {
 // A text that is not valid UTF-8, or not JSON. what() says what and where
 // ("line L column C").
 class ParseError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -1,0 +1,22 @@
+// Reading the database file: any JSON object holding "data_ver" and an array
+// "data"; everything else in it is left as it was read.
+#include <stdexcept>
+
+#include "database/database_file.hpp"
+#include "database/json_reader.hpp"
+
+namespace mde {
+
+json::Value read_json(const std::string& path) {
+    json::Value top = json::parse_file(path);
+    if (top.is_object()) {
+        const json::Object& object = top.as_object();
+        const json::Value* data = object.find("data");
+        if (object.contains("data_ver") && data != nullptr && data->is_array()) {
+            return top;
+        }
+    }
+    throw std::runtime_error("JSONフォーマットが不正です（{data_ver, data: []} 必須）");
+}
+
+}  // namespace mde

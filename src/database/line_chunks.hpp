@@ -1,0 +1,62 @@
+// Reading a file in pieces that end at a line feed.
+//
+// No JSON token and no UTF-8 sequence can hold a line feed, so a parser fed
+// such pieces never meets a token or a character cut in two, and the file is
+// never held in memory as a whole.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace json {
+
+// A source of text in pieces; `last` turns true with the final piece.
+class ChunkSource {
+  public:
+    virtual ~ChunkSource() = default;
+    virtual std::string_view next(bool& last) = 0;
+};
+
+// The whole text as one final piece.
+class WholeText : public ChunkSource {
+  public:
+    explicit WholeText(std::string_view text) : text_(text) {}
+    std::string_view next(bool& last) override {
+        last = true;
+        return text_;
+    }
+
+  private:
+    std::string_view text_;
+};
+
+// A file in pieces of about `chunk_size` bytes, each ending with a line feed
+// but the last; a line longer than that makes its piece longer. A piece stays
+// valid until the next call. Throws std::runtime_error with the OS message
+// and the path when the file cannot be opened or read.
+class LineChunkFile : public ChunkSource {
+  public:
+    static constexpr std::size_t kDefaultChunkSize = std::size_t{1} << 20;
+
+    explicit LineChunkFile(const std::string& utf8_path,
+                           std::size_t chunk_size = kDefaultChunkSize);
+    std::string_view next(bool& last) override;
+
+  private:
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    std::string path_;
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::size_t chunk_size_;
+    std::vector<char> buffer_;
+    std::size_t carry_begin_ = 0;  // bytes after the last line feed handed out
+    std::size_t carry_end_ = 0;
+    bool at_end_ = false;
+};
+
+}  // namespace json
