@@ -17,6 +17,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -34,20 +35,22 @@ source, target = sys.argv[1], sys.argv[2]
 def peak():
     kilobytes = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
     return kilobytes * (1 if sys.platform == "darwin" else 1024)
-start = time.perf_counter()
+start, cpu_start = time.perf_counter(), time.process_time()
 with open(source, encoding="utf-8") as f:
     database = json.load(f)
-read_seconds = time.perf_counter() - start
+read_seconds, read_cpu_seconds = time.perf_counter() - start, time.process_time() - cpu_start
 read_peak = peak()
-start = time.perf_counter()
+start, cpu_start = time.perf_counter(), time.process_time()
 text = json.dumps(database, indent=4, ensure_ascii=False)
 with open(target, "w", encoding="utf-8") as f:
     f.write(text)
-write_seconds = time.perf_counter() - start
+write_seconds, write_cpu_seconds = time.perf_counter() - start, time.process_time() - cpu_start
 print("songs", len(database["data"]))
 print("read_seconds", read_seconds)
+print("read_cpu_seconds", read_cpu_seconds)
 print("peak_rss_after_read_bytes", read_peak)
 print("write_seconds", write_seconds)
+print("write_cpu_seconds", write_cpu_seconds)
 print("peak_rss_bytes", peak())
 """
 
@@ -80,6 +83,22 @@ def best_of(command, runs):
     return best
 
 
+def disk_floor(content, target, runs):
+    """The shortest time to put the file's bytes into a new file and on disk, as
+    write_json does: what no writer can beat on this machine."""
+    best = float("inf")
+    for _ in range(runs):
+        start = time.perf_counter()
+        with open(target, "wb") as f:
+            for offset in range(0, len(content), 1 << 20):
+                f.write(memoryview(content)[offset:offset + (1 << 20)])
+            f.flush()
+            os.fsync(f.fileno())
+        best = min(best, time.perf_counter() - start)
+        target.unlink()
+    return best
+
+
 def megabytes(size):
     return f"{size / 1e6:,.0f} MB"
 
@@ -89,15 +108,14 @@ def verdict(met):
 
 
 def print_table(database, size, py, cpp):
-    read_ratio = py["read_seconds"] / cpp["read_seconds"]
-    write_ratio = py["write_seconds"] / cpp["write_seconds"]
-    rows = [
-        ("read (s)", f"{py['read_seconds']:.3f}", f"{cpp['read_seconds']:.3f}",
-         f"{read_ratio:.1f}x", f">= {READ_TARGET:g}x faster", verdict(read_ratio >= READ_TARGET)),
-        ("write (s)", f"{py['write_seconds']:.3f}", f"{cpp['write_seconds']:.3f}",
-         f"{write_ratio:.1f}x", f">= {WRITE_TARGET:g}x faster",
-         verdict(write_ratio >= WRITE_TARGET)),
-    ]
+    rows = []
+    for label, key, target in (("read (s)", "read_seconds", READ_TARGET),
+                               ("read (CPU s)", "read_cpu_seconds", READ_TARGET),
+                               ("write (s)", "write_seconds", WRITE_TARGET),
+                               ("write (CPU s)", "write_cpu_seconds", WRITE_TARGET)):
+        ratio = py[key] / cpp[key]
+        rows.append((label, f"{py[key]:.3f}", f"{cpp[key]:.3f}", f"{ratio:.1f}x",
+                     f">= {target:g}x faster", verdict(ratio >= target)))
     for label, key in (("peak RSS, database held", "peak_rss_after_read_bytes"),
                        ("peak RSS, after the write", "peak_rss_bytes")):
         held = key == "peak_rss_after_read_bytes"
@@ -130,7 +148,8 @@ def main():
         print(f"generating {database} ...", flush=True)
         run([sys.executable, str(GENERATOR), str(args.songs), str(database)])
     size = database.stat().st_size
-    database.read_bytes()  # both sides start from the page cache
+    content = database.read_bytes()  # both sides start from the page cache
+    load_before = os.getloadavg()[0]
 
     py_out = args.data_dir / "written_by_python.json"
     cpp_out = args.data_dir / "written_by_cpp.json"
@@ -141,6 +160,7 @@ def main():
         cpp = best_of([str(read_write_once), str(database), str(cpp_out)], args.runs)
         same = (filecmp.cmp(database, cpp_out, shallow=False),
                 filecmp.cmp(database, py_out, shallow=False))
+        floor = disk_floor(content, cpp_out, args.runs)
     finally:
         py_out.unlink(missing_ok=True)
         cpp_out.unlink(missing_ok=True)
@@ -151,6 +171,10 @@ def main():
           f"python3 {'yes' if same[1] else 'NO'}")
     print("C++ write_json puts the file on disk (fsync) and renames it into place; "
           "python3 only writes.")
+    print(f"floor: the file's bytes written and put on disk (fsync) take {floor:.3f} s here "
+          f"(python3 write / floor = {py['write_seconds'] / floor:.1f}x)")
+    print(f"load average (1 min) before and after: {load_before:.2f}, {os.getloadavg()[0]:.2f} "
+          f"on {os.cpu_count()} CPUs; wall times suffer from other work, CPU times less so")
     return 0
 
 

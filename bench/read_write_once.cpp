@@ -4,6 +4,7 @@
 //
 //   read_write_once INPUT OUTPUT
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,11 +25,25 @@ long long peak_resident_bytes() {
 #endif
 }
 
+// Processor time is less disturbed than wall time by other work on the machine.
+double cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+struct Seconds {
+    double wall;
+    double cpu;
+};
+
 template <typename Work>
-double seconds_of(Work&& work) {
+Seconds seconds_of(Work&& work) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = cpu_seconds();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            cpu_seconds() - cpu_start};
 }
 
 }  // namespace
@@ -42,16 +57,18 @@ int main(int argc, char** argv) {
     const std::string output = argv[2];
     try {
         json::Value database;
-        const double read_seconds = seconds_of([&] { database = mde::read_json(input); });
+        const Seconds read = seconds_of([&] { database = mde::read_json(input); });
         const long long read_peak = peak_resident_bytes();
         const json::Object& top = database.as_object();
         const json::Array& entries = top.at("data").as_array();
-        const double write_seconds =
+        const Seconds write =
             seconds_of([&] { mde::write_json(output, top.at("data_ver"), entries); });
         std::printf("songs %zu\n", entries.size());
-        std::printf("read_seconds %.6f\n", read_seconds);
+        std::printf("read_seconds %.6f\n", read.wall);
+        std::printf("read_cpu_seconds %.6f\n", read.cpu);
         std::printf("peak_rss_after_read_bytes %lld\n", read_peak);
-        std::printf("write_seconds %.6f\n", write_seconds);
+        std::printf("write_seconds %.6f\n", write.wall);
+        std::printf("write_cpu_seconds %.6f\n", write.cpu);
         std::printf("peak_rss_bytes %lld\n", peak_resident_bytes());
         return 0;
     } catch (const std::exception& error) {
