@@ -125,7 +125,7 @@ def print_table(database, size, py, cpp):
                      f"{py[key] / cpp[key]:.1f}x",
                      f"C++ <= {MEMORY_TARGET:g}x file" if held else "",
                      verdict(cpp[key] <= MEMORY_TARGET * size) if held else ""))
-    header = ("", "python3", "C++", "python/C++", "target", "")
+    header = ("", "python3", "C++", "python/C++", "target (set for 100,000 songs)", "")
     widths = [max(len(row[i]) for row in rows + [header]) for i in range(len(header))]
     print(f"{int(cpp['songs']):,} songs, {megabytes(size)} ({size:,} bytes): {database}")
     for row in [header] + rows:
