@@ -146,7 +146,7 @@ def main():
     database = args.data_dir / f"music_data_{args.songs}.json"
     if not database.exists():
         print(f"generating {database} ...", flush=True)
-        run([sys.executable, str(GENERATOR), str(args.songs), str(database)])
+        run([sys.executable, str(GENERATOR), "--", str(args.songs), str(database)])
     size = database.stat().st_size
     content = database.read_bytes()  # both sides start from the page cache
     load_before = os.getloadavg()[0]

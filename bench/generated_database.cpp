@@ -32,10 +32,11 @@ void run_generator(std::size_t songs, const std::filesystem::path& path) {
 #else
     std::string program = "python3";
     std::string generator = MDE_BENCH_GENERATOR;
+    std::string end_of_options = "--";  // a path may begin with "-"
     std::string count = std::to_string(songs);
     std::string target = path.string();
-    std::vector<char*> argv = {program.data(), generator.data(), count.data(), target.data(),
-                               nullptr};
+    std::vector<char*> argv = {program.data(), generator.data(), end_of_options.data(),
+                               count.data(),   target.data(),    nullptr};
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, "python3", nullptr, nullptr, argv.data(), environ);
     if (spawned != 0) {
