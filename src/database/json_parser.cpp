@@ -143,6 +143,18 @@ double out_of_range(std::string_view number) {
     return negative ? -result : result;
 }
 
+// The items above `base`, moved off the stack into a vector of their own
+// size.
+template <typename Item>
+std::vector<Item> take_from(std::vector<Item>& stack, std::size_t base) {
+    std::vector<Item> items;
+    items.reserve(stack.size() - base);
+    std::move(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end(),
+              std::back_inserter(items));
+    stack.resize(base);
+    return items;
+}
+
 }  // namespace
 
 Parser::Parser(ChunkSource& source) : source_(source), shapes_(kMaxDepth + 2) {}
@@ -338,16 +350,9 @@ Value Parser::parse_object() {
                 index->emplace(std::string(members_.back().key()), count);
             }
         }
-        skip_white_space();
-        if (p_ < end_ && *p_ == ',') {
-            ++p_;
-            continue;
-        }
-        if (p_ < end_ && *p_ == '}') {
-            ++p_;
+        if (!next_item('}', "expected ',' or '}' after an object member")) {
             break;
         }
-        fail("expected ',' or '}' after an object member");
     }
     const std::size_t count = members_.size() - base;
     if (!follows_shape || count != shape.size()) {
@@ -356,13 +361,22 @@ Value Parser::parse_object() {
             shape[i].assign(members_[base + i].key());
         }
     }
-    std::vector<Member> members;
-    members.reserve(count);
-    std::move(members_.begin() + static_cast<std::ptrdiff_t>(base), members_.end(),
-              std::back_inserter(members));
-    members_.resize(base);
     --depth_;
-    return Value(Object(std::move(members)));
+    return Value(Object(take_from(members_, base)));
+}
+
+// After an item: true on ",", false on the closing bracket.
+bool Parser::next_item(char close, std::string_view refusal) {
+    skip_white_space();
+    if (p_ < end_ && *p_ == ',') {
+        ++p_;
+        return true;
+    }
+    if (p_ < end_ && *p_ == close) {
+        ++p_;
+        return false;
+    }
+    fail(refusal);
 }
 
 std::optional<std::size_t> Parser::find_member(std::size_t base, std::string_view name,
@@ -399,24 +413,12 @@ Value Parser::parse_array() {
     for (;;) {
         Value element = parse_value();
         elements_.push_back(std::move(element));
-        skip_white_space();
-        if (p_ < end_ && *p_ == ',') {
-            ++p_;
-            continue;
-        }
-        if (p_ < end_ && *p_ == ']') {
-            ++p_;
+        if (!next_item(']', "expected ',' or ']' after an array element")) {
             break;
         }
-        fail("expected ',' or ']' after an array element");
     }
-    Array elements;
-    elements.reserve(elements_.size() - base);
-    std::move(elements_.begin() + static_cast<std::ptrdiff_t>(base), elements_.end(),
-              std::back_inserter(elements));
-    elements_.resize(base);
     --depth_;
-    return Value(std::move(elements));
+    return Value(take_from(elements_, base));
 }
 
 Value Parser::parse_number() {

@@ -32,6 +32,7 @@ class Parser {
     Value parse_object();
     Value parse_array();
     Value parse_number();
+    bool next_item(char close, std::string_view refusal);
     std::string_view parse_text();
     std::string_view parse_escaped_text(const char* start);
     void decode_escape();

@@ -56,18 +56,14 @@ fs::path first_free_rotated_name() {
     }
 }
 
-// "<time> <msg>" and the line end; every line break in the message (LF, CR
-// LF or a lone CR) becomes the native line end, so the line count that the
-// rotation sees matches the lines written.
+// "<time> <msg>" and the line end. The message goes in unchanged, but for a
+// bare LF, which becomes the native line end as a text file has it.
 std::string format_line(std::string_view msg) {
     std::string line = local_time_text("%Y-%m-%d %H:%M:%S");
     line.reserve(line.size() + 1 + msg.size() + NATIVE_LINE_END.size());
     line += ' ';
     for (std::size_t i = 0; i < msg.size(); ++i) {
-        if (msg[i] == '\r' || msg[i] == '\n') {
-            if (msg[i] == '\r' && i + 1 < msg.size() && msg[i + 1] == '\n') {
-                ++i;
-            }
+        if (msg[i] == '\n' && (i == 0 || msg[i - 1] != '\r')) {
             line += NATIVE_LINE_END;
         } else {
             line += msg[i];

@@ -11,6 +11,7 @@
 #include "database/database_file.hpp"
 #include "database/json_writer.hpp"
 #include "database/song_entry.hpp"
+#include "support/work_dir.hpp"
 
 namespace {
 
@@ -30,15 +31,6 @@ std::string read_bytes(const fs::path& path) {
 
 class DatabaseRead : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() / ("mde-read-db-test-" + std::to_string(random()));
-        ASSERT_TRUE(fs::create_directory(dir_));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::string write(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
@@ -52,7 +44,8 @@ class DatabaseRead : public ::testing::Test {
         return read_bytes(to);
     }
 
-    fs::path dir_;
+    mde::testing::TempDir temp_;
+    const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(DatabaseRead, ReturnsTheWholeTopLevelAsRead) {

@@ -12,6 +12,7 @@
 #include "database/database_file.hpp"
 #include "database/json_writer.hpp"
 #include "database/song_entry.hpp"
+#include "support/work_dir.hpp"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -96,17 +97,6 @@ Value default_entry() {
 
 class DatabaseWrite : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() / ("mde-write-test-" + std::to_string(random()));
-        ASSERT_TRUE(fs::create_directory(dir_));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-
     std::string path(const std::string& name = "music_data.json") const {
         return (dir_ / name).string();
     }
@@ -133,7 +123,8 @@ class DatabaseWrite : public ::testing::Test {
         EXPECT_EQ(names_in_dir(), std::vector<std::string>{"music_data.json"});
     }
 
-    fs::path dir_;
+    mde::testing::TempDir temp_;
+    const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(DatabaseWrite, WritesTheDefaultEntryDatabaseByteForByte) {
@@ -311,12 +302,16 @@ TEST_F(DatabaseWrite, ReplacesTheFileThatALinkPointsTo) {
 }
 
 TEST_F(DatabaseWrite, FailsCleanlyInAFolderWithoutWritePermission) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "the superuser may write anywhere";
-    }
     write_bytes(path(), "{}");
-    fs::permissions(dir_, fs::perms(0500));
-    EXPECT_THROW(mde::write_json(path(), Value(32), Array{default_entry()}), std::runtime_error);
+    fs::permissions(dir_, fs::perms(0555));
+    {
+        mde::testing::PermissionsEnforced enforced;
+        if (!enforced.active()) {
+            GTEST_SKIP() << "file permissions cannot be enforced here";
+        }
+        EXPECT_THROW(mde::write_json(path(), Value(32), Array{default_entry()}),
+                     std::runtime_error);
+    }
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(read_bytes(path()), "{}");
     EXPECT_EQ(names_in_dir(), std::vector<std::string>{"music_data.json"});

@@ -11,6 +11,7 @@
 
 #include "database/json_parser.hpp"
 #include "database/line_chunks.hpp"
+#include "support/work_dir.hpp"
 
 namespace {
 
@@ -203,15 +204,6 @@ TEST(Reader, ReportsTextThatIsNotUtf8BeforeAnEarlierSyntaxError) {
 
 class ReaderFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() / ("mde-read-test-" + std::to_string(random()));
-        ASSERT_TRUE(fs::create_directory(dir_));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
     std::string write(const std::string& bytes) const {
         const fs::path path = dir_ / "data.json";
         std::ofstream(path, std::ios::binary) << bytes;
@@ -230,7 +222,8 @@ class ReaderFile : public ::testing::Test {
         return "no error";
     }
 
-    fs::path dir_;
+    mde::testing::TempDir temp_;
+    const fs::path& dir_ = temp_.path();
 };
 
 // Pieces of every size give the value of the whole text: lines shorter and

@@ -9,11 +9,14 @@ using json::Kind;
 using json::Object;
 using json::Value;
 
-TEST(Value, IsSixteenBytes) { EXPECT_EQ(sizeof(Value), 16u); }
+TEST(Value, IsSixteenBytes) {
+    EXPECT_EQ(sizeof(Value), 16u);
+}
 
 TEST(Value, TextsOfEveryLengthRoundTripThroughCopiesAndMoves) {
-    for (const std::string& text : std::vector<std::string>{"", "a", "曲名", std::string(14, 'x'), std::string(15, 'y'),
-                             std::string("nul\0inside", 10), std::string(1000, 'z')}) {
+    for (const std::string& text :
+         std::vector<std::string>{"", "a", "曲名", std::string(14, 'x'), std::string(15, 'y'),
+                                  std::string("nul\0inside", 10), std::string(1000, 'z')}) {
         Value v(text);
         Value copy(v);
         Value moved(std::move(copy));
@@ -30,12 +33,12 @@ TEST(Value, WholeNumbersKeepEveryDigit) {
         bool fits;
         const char* text;
     };
-    for (const Case& c : {Case{"0", true, "0"}, Case{"-0", true, "0"},
-                          Case{"9223372036854775807", true, "9223372036854775807"},
-                          Case{"-9223372036854775808", true, "-9223372036854775808"},
-                          Case{"9223372036854775808", false, "9223372036854775808"},
-                          Case{"-123456789012345678901234567890", false,
-                               "-123456789012345678901234567890"}}) {
+    for (const Case& c :
+         {Case{"0", true, "0"}, Case{"-0", true, "0"},
+          Case{"9223372036854775807", true, "9223372036854775807"},
+          Case{"-9223372036854775808", true, "-9223372036854775808"},
+          Case{"9223372036854775808", false, "9223372036854775808"},
+          Case{"-123456789012345678901234567890", false, "-123456789012345678901234567890"}}) {
         Value v = Value::integer_from_digits(c.digits);
         EXPECT_EQ(v.fits_int64(), c.fits) << c.digits;
         EXPECT_EQ(v.integer_text(), c.text);

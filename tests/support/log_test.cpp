@@ -64,13 +64,15 @@ TEST_F(LogTest, AppendsBehindWhatIsThere) {
     EXPECT_TRUE(holds_log_lines(text.substr(8), {"[STATUS] 保存しました"}));
 }
 
-TEST_F(LogTest, LineBreaksInAMessageBecomeLineEnds) {
+// Only a bare LF takes the native form; a CR LF or a lone CR stays as it is,
+// and still ends a line for the rotation.
+TEST_F(LogTest, WritesTheMessageUnchangedButForItsLineFeeds) {
     mde::log("[ERROR] save failed: a\nb\r\nc\rd");
     const std::string end = NATIVE_LINE_END;
     EXPECT_TRUE(
         std::regex_match(read_file("app.log"),
                          std::regex(LOG_STAMP_PATTERN + std::string(R"(\[ERROR\] save failed: a)") +
-                                    end + "b" + end + "c" + end + "d" + end)));
+                                    end + "b\r\nc\rd" + end)));
 }
 
 struct RotationCase {

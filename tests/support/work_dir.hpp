@@ -18,22 +18,19 @@ namespace mde::testing {
 
 namespace fs = std::filesystem;
 
-// Makes a new empty directory, enters it, and on destruction goes back and
-// removes it with everything in it.
-class ScopedWorkDir {
+// A new empty directory, removed with everything in it on destruction.
+class TempDir {
   public:
-    ScopedWorkDir() : previous_(fs::current_path()) {
+    TempDir() {
         std::random_device random;
         do {
             dir_ = fs::temp_directory_path() / ("mde_test_" + std::to_string(random()));
         } while (!fs::create_directory(dir_));
-        fs::current_path(dir_);
     }
-    ~ScopedWorkDir() {
-        std::error_code ignored;
-        fs::current_path(previous_, ignored);
+    ~TempDir() {
         // Tests may leave read-only directories behind; a non-root owner
         // could not empty them.
+        std::error_code ignored;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
         for (auto it = fs::recursive_directory_iterator(dir_, ignored);
              it != fs::recursive_directory_iterator(); it.increment(ignored)) {
@@ -41,12 +38,32 @@ class ScopedWorkDir {
         }
         fs::remove_all(dir_, ignored);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return dir_; }
+    // A file in the directory, as the UTF-8 path the editor's functions take.
+    std::string file(const std::string& name) const { return (dir_ / name).string(); }
+
+  private:
+    fs::path dir_;
+};
+
+// Makes a new empty directory, enters it, and on destruction goes back and
+// removes it.
+class ScopedWorkDir {
+  public:
+    ScopedWorkDir() : previous_(fs::current_path()) { fs::current_path(dir_.path()); }
+    ~ScopedWorkDir() {
+        std::error_code ignored;
+        fs::current_path(previous_, ignored);
+    }
     ScopedWorkDir(const ScopedWorkDir&) = delete;
     ScopedWorkDir& operator=(const ScopedWorkDir&) = delete;
 
   private:
     fs::path previous_;
-    fs::path dir_;
+    TempDir dir_;
 };
 
 // While alive, this process is held to file permissions. Root passes every
