@@ -9,6 +9,7 @@ namespace {
 // -filetypes takes a list of {label patterns} pairs.
 std::string filetypes_option(const std::vector<FileType>& filetypes) {
     std::vector<std::string> pairs;
+    pairs.reserve(filetypes.size());
     for (const FileType& type : filetypes) {
         pairs.push_back(tk::list_of({type.label, type.pattern}));
     }

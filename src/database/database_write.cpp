@@ -150,6 +150,7 @@ void write_database(json::Writer& writer, const json::Value& data_ver, const jso
                     const std::vector<Reordered>& reordered) {
     static const std::vector<std::string> known_names = [] {
         std::vector<std::string> names;
+        names.reserve(KEY_ORDER.size());
         for (std::string_view key : KEY_ORDER) {
             names.push_back(json::rendered_name(key));
         }

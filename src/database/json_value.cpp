@@ -19,31 +19,41 @@ namespace {
 
 std::string_view kind_name(Kind kind) {
     switch (kind) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "a boolean";
-        case Kind::Integer: return "a whole number";
-        case Kind::Double: return "a fractional number";
-        case Kind::String: return "a text";
-        case Kind::Array: return "an array";
-        case Kind::Object: return "an object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "a boolean";
+        case Kind::Integer:
+            return "a whole number";
+        case Kind::Double:
+            return "a fractional number";
+        case Kind::String:
+            return "a text";
+        case Kind::Array:
+            return "an array";
+        case Kind::Object:
+            return "an object";
     }
     return "unknown";
 }
 
 // ---- representation helpers ----
 
-void Value::clear_bytes() noexcept { std::memset(bytes_, 0, sizeof bytes_); }
+void Value::clear_bytes() noexcept {
+    std::memset(bytes_, 0, sizeof bytes_);
+}
 
 template <typename T>
 T* Value::pointer() const noexcept {
+    static_assert(sizeof(T*) == sizeof(void*));
     T* p;
-    std::memcpy(&p, bytes_ + 8, sizeof p);
+    std::memcpy(&p, bytes_ + 8, sizeof(void*));
     return p;
 }
 
 template <typename T>
 void Value::set_pointer(T* p) noexcept {
-    std::memcpy(bytes_ + 8, &p, sizeof p);
+    std::memcpy(bytes_ + 8, &p, sizeof(void*));
 }
 
 void Value::set_int64(std::int64_t i) noexcept {
@@ -77,7 +87,9 @@ void Value::set_text(std::string_view text, Kind kind, bool allow_inline) {
     set_pointer(heap);
 }
 
-void Value::refuse_kind(Kind wanted) const { wrong_kind(wanted, kind()); }
+void Value::refuse_kind(Kind wanted) const {
+    wrong_kind(wanted, kind());
+}
 
 void Value::destroy() noexcept {
     switch (kind()) {
@@ -91,9 +103,14 @@ void Value::destroy() noexcept {
                 std::free(pointer<char>());
             }
             break;
-        case Kind::Array: delete pointer<Array>(); break;
-        case Kind::Object: delete pointer<Object>(); break;
-        default: break;
+        case Kind::Array:
+            delete pointer<Array>();
+            break;
+        case Kind::Object:
+            delete pointer<Object>();
+            break;
+        default:
+            break;
     }
     clear_bytes();
 }
@@ -112,7 +129,9 @@ Value::Value(double d) noexcept {
     std::memcpy(bytes_ + 8, &d, sizeof d);
 }
 
-Value::Value(std::string_view text) { set_text(text, Kind::String, true); }
+Value::Value(std::string_view text) {
+    set_text(text, Kind::String, true);
+}
 
 Value::Value(Array array) {
     clear_bytes();
@@ -172,7 +191,8 @@ Value::Value(const Value& other) {
             bytes_[0] = other.bytes_[0];
             set_pointer(new Object(*other.pointer<Object>()));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -198,7 +218,9 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
-Value::~Value() { destroy(); }
+Value::~Value() {
+    destroy();
+}
 
 // ---- access ----
 
@@ -277,8 +299,10 @@ bool operator==(const Value& a, const Value& b) {
         return false;
     }
     switch (a.kind()) {
-        case Kind::Null: return true;
-        case Kind::Bool: return a.as_bool() == b.as_bool();
+        case Kind::Null:
+            return true;
+        case Kind::Bool:
+            return a.as_bool() == b.as_bool();
         case Kind::Integer:
             if (a.fits_int64() != b.fits_int64()) {
                 return false;
@@ -289,9 +313,12 @@ bool operator==(const Value& a, const Value& b) {
             // question is "would both be written the same".
             return std::memcmp(a.bytes_ + 8, b.bytes_ + 8, 8) == 0;
         }
-        case Kind::String: return a.text_view() == b.text_view();
-        case Kind::Array: return a.as_array() == b.as_array();
-        case Kind::Object: return a.as_object() == b.as_object();
+        case Kind::String:
+            return a.text_view() == b.text_view();
+        case Kind::Array:
+            return a.as_array() == b.as_array();
+        case Kind::Object:
+            return a.as_object() == b.as_object();
     }
     return false;
 }

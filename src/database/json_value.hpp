@@ -12,11 +12,11 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -31,13 +31,12 @@ using Array = std::vector<Value>;
 struct Member;
 
 class Value {
-public:
+  public:
     Value() noexcept { clear_bytes(); }
     Value(std::nullptr_t) noexcept : Value() {}
     Value(bool b) noexcept;
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Value(T i) {
+    requires(!std::same_as<T, bool>) Value(T i) {
         clear_bytes();
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
             if (i > static_cast<T>(std::numeric_limits<std::int64_t>::max())) {
@@ -96,7 +95,7 @@ public:
 
     friend bool operator==(const Value& a, const Value& b);
 
-private:
+  private:
     // Byte 0: kind. Integer and Double: payload in bytes 8..15; an Integer
     // beyond 64 bits sets byte 1 to kBig and holds its digits like a long text.
     // String: byte 1 is the inline length (0..14) with the text in bytes 2..15,
@@ -137,12 +136,14 @@ struct Member {
     Value value;
 
     std::string_view key() const { return name.as_string(); }
+
+    friend bool operator==(const Member& a, const Member& b) = default;
 };
 
 // An object that keeps its members in insertion order. Setting a member that
 // exists replaces its value in place.
 class Object {
-public:
+  public:
     Object() = default;
     Object(std::initializer_list<std::pair<std::string_view, Value>> members);
     explicit Object(std::vector<Member> members) : members_(std::move(members)) {}
@@ -177,13 +178,9 @@ public:
 
     friend bool operator==(const Object& a, const Object& b) { return a.members_ == b.members_; }
 
-private:
+  private:
     std::vector<Member> members_;
 };
-
-inline bool operator==(const Member& a, const Member& b) {
-    return a.name == b.name && a.value == b.value;
-}
 
 // A readable name for a kind, for error messages.
 std::string_view kind_name(Kind kind);

@@ -329,7 +329,7 @@ std::string rendered_name(std::string_view name) {
 std::string to_text(const Value& value, int indent, const char* newline) {
     check_writable(value, "");
     StringSink sink;
-    Writer writer(sink, indent, newline, 16 * 1024);
+    Writer writer(sink, indent, newline, std::size_t{16} * 1024);
     writer.value(value, 0);
     writer.flush();
     return std::move(sink.text);

@@ -175,7 +175,7 @@ void ReplacingFile::write(std::string_view chunk) {
 #ifdef __linux__
         // Start putting this part on disk now, so that the final fsync has
         // little left to wait for.
-        ::sync_file_range(fd_, size_, written, SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(fd_, static_cast<off_t>(size_), written, SYNC_FILE_RANGE_WRITE);
         size_ += static_cast<std::size_t>(written);
 #endif
     }

@@ -14,7 +14,8 @@ std::string path_to_utf8(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-std::string os_error_text(std::string_view what, const std::filesystem::path& path, int error_number) {
+std::string os_error_text(std::string_view what, const std::filesystem::path& path,
+                          int error_number) {
     std::string text(what);
     text += ": ";
     text += path_to_utf8(path);

@@ -12,6 +12,7 @@ std::filesystem::path path_from_utf8(std::string_view utf8);
 std::string path_to_utf8(const std::filesystem::path& path);
 
 // "<what>: <path>: <OS message>" for an error number, readable by a person.
-std::string os_error_text(std::string_view what, const std::filesystem::path& path, int error_number);
+std::string os_error_text(std::string_view what, const std::filesystem::path& path,
+                          int error_number);
 
 }  // namespace mde
