@@ -139,30 +139,12 @@ bool find(const Value& value, Finding& finding) {
 }  // namespace
 
 bool is_writable(std::string_view text) {
-    return !may_hold_surrogate(text) || !first_surrogate(text).has_value();
+    return !first_surrogate(text).has_value();
 }
 
 bool is_writable(const Value& value) {
-    switch (value.kind()) {
-        case Kind::String:
-            return is_writable(value.as_string());
-        case Kind::Array:
-            for (const Value& element : value.as_array()) {
-                if (!is_writable(element)) {
-                    return false;
-                }
-            }
-            return true;
-        case Kind::Object:
-            for (const Member& member : value.as_object()) {
-                if (!is_writable(member.key()) || !is_writable(member.value)) {
-                    return false;
-                }
-            }
-            return true;
-        default:
-            return true;
-    }
+    Finding unused;
+    return !find(value, unused);
 }
 
 void check_writable(const Value& value, std::string_view where) {

@@ -3,60 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "support/utf8.hpp"
+
 namespace mde {
 
 namespace {
 
-bool in_range(unsigned char byte, unsigned char low, unsigned char high) {
-    return byte >= low && byte <= high;
-}
-
-// Whether a well-formed UTF-8 sequence begins at `at` within `text`.
-bool starts_character(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const std::size_t left = text.size() - at;
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return true;
-    }
-    std::size_t length = 0;
-    unsigned char second_low = 0x80;
-    unsigned char second_high = 0xBF;
-    if (in_range(lead, 0xC2, 0xDF)) {
-        length = 2;
-    } else if (lead == 0xE0) {
-        length = 3;
-        second_low = 0xA0;
-    } else if (lead == 0xED) {
-        length = 3;
-        second_high = 0x9F;  // no surrogates
-    } else if (in_range(lead, 0xE1, 0xEF)) {
-        length = 3;
-    } else if (lead == 0xF0) {
-        length = 4;
-        second_low = 0x90;
-    } else if (lead == 0xF4) {
-        length = 4;
-        second_high = 0x8F;  // nothing beyond U+10FFFF
-    } else if (in_range(lead, 0xF1, 0xF3)) {
-        length = 4;
-    } else {
-        return false;
-    }
-    if (left < length || !in_range(byte(1), second_low, second_high)) {
-        return false;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (!in_range(byte(i), 0x80, 0xBF)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool holds_character(std::string_view text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (starts_character(text, at)) {
+        if (utf8_sequence_length(text, at) != 0) {
             return true;
         }
     }

@@ -49,11 +49,8 @@ std::string from_tcl_form(std::string_view tcl_form) {
 }
 
 Tcl_Obj* new_text(std::string_view utf8) {
-    Tcl_DString converted;
-    Tcl_ExternalToUtfDString(utf8_encoding(), utf8.data(), checked_length(utf8), &converted);
-    Tcl_Obj* obj = Tcl_NewStringObj(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
-    Tcl_DStringFree(&converted);
-    return obj;
+    const std::string tcl_form = to_tcl_form(utf8);
+    return Tcl_NewStringObj(tcl_form.data(), checked_length(tcl_form));
 }
 
 std::string text_of(Tcl_Obj* obj) {

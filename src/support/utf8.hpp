@@ -1,0 +1,14 @@
+// Strict UTF-8: no overlong forms, no encoded surrogates, nothing beyond
+// U+10FFFF, no sequence cut short.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace mde {
+
+// The length of the well-formed sequence that starts at text[at], or 0 when
+// none starts there.
+std::size_t utf8_sequence_length(std::string_view text, std::size_t at);
+
+}  // namespace mde
