@@ -58,6 +58,19 @@ void App::_check_dnd() {
     }
 }
 
+std::string App::callback(std::function<void()> fn) {
+    commands_.push_back(tk_.command([this, fn = std::move(fn)] {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            log(std::string("[ERROR] ") + e.what());
+        } catch (...) {
+            log("[ERROR] unknown failure");
+        }
+    }));
+    return commands_.back().name();
+}
+
 void App::status(std::string_view text) {
     status_var.set(text);
     log("[STATUS] " + std::string(text));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,11 @@ class App {
     const std::string open_log_btn = ".status_bar.open_log_btn";
 
   private:
+    // Registers fn as a command of this window, living as long as the window.
+    // Whatever fn lets out is logged and goes no further: a failure in one
+    // handler must not end the editor's event loop.
+    std::string callback(std::function<void()> fn);
+
     void _build_menu();
     void _build_ui();
     void _check_dnd();
@@ -77,6 +83,7 @@ class App {
     Dialogs& dialogs_;
     FileOpener& file_opener_;
     bool dnd_enabled_;
+    std::vector<tk::Command> commands_;
     std::string startup_timer_;
     bool startup_done_ = false;
 };

@@ -1,8 +1,8 @@
 #include "app/app.hpp"
-#include "app/path_exists.hpp"
 #include "app/settings.hpp"
 #include "database/database_file.hpp"
 #include "database/json_reader.hpp"
+#include "support/files.hpp"
 #include "support/log.hpp"
 
 namespace mde {

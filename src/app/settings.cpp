@@ -1,12 +1,10 @@
 #include "app/settings.hpp"
 
-#include <filesystem>
-
 #include "database/json_reader.hpp"
 #include "database/json_writer.hpp"
-#include "database/replacing_file.hpp"
+#include "support/files.hpp"
 #include "support/log.hpp"
-#include "support/paths.hpp"
+#include "support/replacing_file.hpp"
 
 namespace mde {
 
@@ -21,11 +19,10 @@ void warn_load_failed(const std::string& reason) {
 }  // namespace
 
 json::Value load_config() {
-    std::error_code error;
-    if (!std::filesystem::exists(path_from_utf8(CONFIG_FILE), error)) {
-        return json::Object{};
-    }
     try {
+        if (!path_exists(CONFIG_FILE)) {
+            return json::Object{};
+        }
         return json::parse_file(CONFIG_FILE);
     } catch (const std::exception& e) {
         warn_load_failed(e.what());

@@ -1,6 +1,6 @@
 #include "app/app.hpp"
-#include "app/path_exists.hpp"
 #include "app/settings.hpp"
+#include "support/files.hpp"
 #include "support/log.hpp"
 
 namespace mde {
@@ -10,9 +10,13 @@ void App::_add_tooltips() {
     // The tooltips and the drop target of the hint label attach here.
 
     std::optional<std::string> last_json = configured_last_json();
-    if (last_json && !last_json->empty() && path_exists(*last_json)) {
+    if (last_json && !last_json->empty()) {
         try {
-            load_json(*last_json);
+            // A path that cannot even be checked is reported like one that
+            // cannot be read.
+            if (path_exists(*last_json)) {
+                load_json(*last_json);
+            }
         } catch (const std::exception& e) {
             dialogs_.show_error("エラー",
                                 std::string("JSONの読み込みに失敗しました。\n") + e.what());

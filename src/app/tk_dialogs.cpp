@@ -1,19 +1,17 @@
 #include "app/tk_dialogs.hpp"
 
-#include "support/tk/text.hpp"
-
 namespace mde {
 
 namespace {
 
 // -filetypes takes a list of {label patterns} pairs.
-std::string filetypes_option(const std::vector<FileType>& filetypes) {
-    std::vector<std::string> pairs;
+tk::List filetypes_option(const std::vector<FileType>& filetypes) {
+    std::vector<tk::Word> pairs;
     pairs.reserve(filetypes.size());
     for (const FileType& type : filetypes) {
-        pairs.push_back(tk::list_of({type.label, type.pattern}));
+        pairs.emplace_back(tk::List{type.label, type.pattern});
     }
-    return tk::list_of(pairs);
+    return tk::List(std::move(pairs));
 }
 
 // The file dialogs answer an empty text when the user cancels.

@@ -11,15 +11,15 @@ void App::_build_menu() {
     tk_.call({"menu", file_menu, "-tearoff", "0"});
     tk_.call({menubar, "add", "cascade", "-label", "ファイル", "-menu", file_menu});
     tk_.call({file_menu, "add", "command", "-label", "開く...", "-command",
-              tk_.command([this] { cmd_open(); })});
+              callback([this] { cmd_open(); })});
     tk_.call({file_menu, "add", "command", "-label", "保存", "-accelerator", "Ctrl+S", "-command",
-              tk_.command([this] { cmd_save(); })});
+              callback([this] { cmd_save(); })});
     tk_.call({file_menu, "add", "separator"});
     tk_.call({file_menu, "add", "command", "-label", "終了", "-command", "destroy ."});
     tk_.call({".", "configure", "-menu", menubar});
     // The accelerator text is only a label; this binding makes the key work
     // whichever control has the focus.
-    tk_.call({"bind", "all", "<Control-s>", tk_.command([this] { cmd_save(); })});
+    tk_.call({"bind", "all", "<Control-s>", callback([this] { cmd_save(); })});
 }
 
 void App::_build_ui() {
@@ -28,7 +28,7 @@ void App::_build_ui() {
     tk_.call({"ttk::frame", top_bar});
     tk_.call({"pack", top_bar, "-side", "top", "-fill", "x", "-padx", "8", "-pady", "4"});
     tk_.call({"ttk::button", btn_open, "-text", "JSONを開く...", "-command",
-              tk_.command([this] { cmd_open(); })});
+              callback([this] { cmd_open(); })});
     tk_.call({"pack", btn_open, "-side", "right"});
 
     // Main area: list pane and form pane share every change of width 1 : 2.
@@ -47,10 +47,10 @@ void App::_build_ui() {
     tk_.call({"ttk::label", status_label, "-textvariable", status_var.name(), "-anchor", "w"});
     tk_.call({"pack", status_label, "-side", "left", "-padx", "8", "-pady", "4"});
     tk_.call({"ttk::button", open_log_btn, "-text", "ログを開く", "-command",
-              tk_.command([this] { open_log(); })});
+              callback([this] { open_log(); })});
     tk_.call({"pack", open_log_btn, "-side", "right", "-padx", "8"});
 
-    startup_timer_ = tk_.call({"after", kStartupDelayMs, tk_.command([this] { _add_tooltips(); })});
+    startup_timer_ = tk_.call({"after", kStartupDelayMs, callback([this] { _add_tooltips(); })});
 }
 
 }  // namespace mde

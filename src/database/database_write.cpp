@@ -13,8 +13,8 @@
 
 #include "database/database_file.hpp"
 #include "database/json_writer.hpp"
-#include "database/replacing_file.hpp"
 #include "database/song_entry.hpp"
+#include "support/replacing_file.hpp"
 
 namespace mde {
 

@@ -15,14 +15,12 @@
 #include <string_view>
 
 #include "database/json_value.hpp"
+#include "support/byte_sink.hpp"
+#include "support/files.hpp"
 
 namespace json {
 
-#ifdef _WIN32
-inline constexpr const char* kNativeNewline = "\r\n";
-#else
-inline constexpr const char* kNativeNewline = "\n";
-#endif
+inline constexpr const char* kNativeNewline = mde::NATIVE_LINE_END.data();
 
 // A text holding a lone surrogate has no UTF-8 form. where() is the path of
 // the offending value, for example "data[12].title" ("" when unknown).
@@ -47,17 +45,8 @@ bool is_writable(std::string_view text);
 bool is_writable(const Value& value);
 
 // Receives the written text chunk by chunk, in order.
-class Sink {
-  public:
-    virtual ~Sink() = default;
-    virtual void write(std::string_view chunk) = 0;
-};
-
-class StringSink : public Sink {
-  public:
-    void write(std::string_view chunk) override { text.append(chunk); }
-    std::string text;
-};
+using Sink = mde::ByteSink;
+using StringSink = mde::StringSink;
 
 // Writes values in the layout through a buffer of fixed size into a sink.
 // Callers that compose a document by hand (the database file) use

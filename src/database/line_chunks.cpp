@@ -1,32 +1,11 @@
 #include "database/line_chunks.hpp"
 
-#include <cerrno>
 #include <cstring>
-#include <stdexcept>
-
-#include "support/paths.hpp"
 
 namespace json {
 
-namespace {
-
-std::FILE* open_for_reading(const std::string& utf8_path) {
-#ifdef _WIN32
-    return _wfopen(mde::path_from_utf8(utf8_path).c_str(), L"rb");
-#else
-    return std::fopen(mde::path_from_utf8(utf8_path).c_str(), "rb");
-#endif
-}
-
-}  // namespace
-
 LineChunkFile::LineChunkFile(const std::string& utf8_path, std::size_t chunk_size)
-    : path_(utf8_path), file_(open_for_reading(utf8_path)), chunk_size_(chunk_size) {
-    if (!file_) {
-        throw std::runtime_error(
-            mde::os_error_text("cannot open", mde::path_from_utf8(path_), errno));
-    }
-}
+    : path_(utf8_path), file_(mde::open_for_reading(utf8_path)), chunk_size_(chunk_size) {}
 
 std::string_view LineChunkFile::next(bool& last) {
     // What followed the last line feed moves to the front.
@@ -44,12 +23,9 @@ std::string_view LineChunkFile::next(bool& last) {
         if (buffer_.size() < filled + chunk_size_) {
             buffer_.resize(filled + chunk_size_);
         }
-        const std::size_t got = std::fread(buffer_.data() + filled, 1, chunk_size_, file_.get());
+        const std::size_t got =
+            mde::read_some(file_.get(), buffer_.data() + filled, chunk_size_, path_);
         if (got < chunk_size_) {
-            if (std::ferror(file_.get())) {
-                throw std::runtime_error(
-                    mde::os_error_text("cannot read", mde::path_from_utf8(path_), errno));
-            }
             at_end_ = true;
         }
         // Only the new bytes can hold a line feed: the carried ones had none.

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/files.hpp"
+
 namespace json {
 
 // A source of text in pieces; `last` turns true with the final piece.
@@ -46,12 +48,8 @@ class LineChunkFile : public ChunkSource {
     std::string_view next(bool& last) override;
 
   private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     std::string path_;
-    std::unique_ptr<std::FILE, Closer> file_;
+    mde::FilePtr file_;
     std::size_t chunk_size_;
     std::vector<char> buffer_;
     std::size_t carry_begin_ = 0;  // bytes after the last line feed handed out

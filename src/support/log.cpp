@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "support/files.hpp"
 #include "support/line_count.hpp"
 #include "support/local_time.hpp"
 
@@ -16,34 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef _WIN32
-constexpr std::string_view NATIVE_LINE_END = "\r\n";
-#else
-constexpr std::string_view NATIVE_LINE_END = "\n";
-#endif
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // The lines of "app.log", or nothing when it is missing or cannot be read
 // (a directory of that name included).
 std::optional<std::uint64_t> count_log_lines() {
-    File file(std::fopen(LOG_FILE, "rb"));
-    if (!file) {
+    try {
+        FilePtr file = open_for_reading(LOG_FILE);
+        LineCounter counter;
+        char buffer[1 << 16];
+        std::size_t got = 0;
+        while ((got = read_some(file.get(), buffer, sizeof buffer, LOG_FILE)) > 0) {
+            counter.feed(std::string_view(buffer, got));
+        }
+        return counter.lines();
+    } catch (const std::runtime_error&) {
         return std::nullopt;
     }
-    LineCounter counter;
-    char buffer[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        counter.feed(std::string_view(buffer, got));
-    }
-    if (std::ferror(file.get())) {
-        return std::nullopt;
-    }
-    return counter.lines();
 }
 
 fs::path first_free_rotated_name() {
@@ -75,10 +63,8 @@ std::string format_line(std::string_view msg) {
 
 void append_to_log(const std::string& line) {
     // Binary mode: the line ends are already the native ones.
-    File file(std::fopen(LOG_FILE, "ab"));
-    if (file) {
-        std::fwrite(line.data(), 1, line.size(), file.get());
-    }
+    FilePtr file = open_for_appending(LOG_FILE);
+    std::fwrite(line.data(), 1, line.size(), file.get());
 }
 
 }  // namespace

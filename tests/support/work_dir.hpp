@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "support/files.hpp"
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -118,11 +120,7 @@ inline void write_file(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-#ifdef _WIN32
-inline constexpr const char* NATIVE_LINE_END = "\r\n";
-#else
-inline constexpr const char* NATIVE_LINE_END = "\n";
-#endif
+inline const std::string NATIVE_LINE_END(mde::NATIVE_LINE_END);
 
 // The pattern of a log line's time stamp and the blank after it.
 inline constexpr const char* LOG_STAMP_PATTERN = R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} )";

@@ -2,45 +2,86 @@
 
 #include <tk.h>
 
+#include <utility>
+
 #include "support/tk/tcl_library.hpp"
 #include "support/tk/text.hpp"
 
 namespace tk {
 
-struct Interp::CommandSlot {
+struct Command::Slot {
     Interp* owner;
+    Tcl_Command token;
+    Command* handle;  // nullptr once the handle has let go
     CommandFn fn;
+    int min_args;
+    int max_args;
+    std::string usage;
 };
 
-namespace {
+Word::Word(std::string_view text) : obj_(new_text(text)) {
+    Tcl_IncrRefCount(obj_);
+}
 
-// Holds a reference to each word for the duration of one call.
-class Words {
-  public:
-    explicit Words(const std::vector<std::string>& words) {
-        objs_.reserve(words.size());
-        for (const std::string& word : words) {
-            Tcl_Obj* obj = new_text(word);
-            Tcl_IncrRefCount(obj);
-            objs_.push_back(obj);
+Word::Word(const List& list) {
+    init_tcl_library();
+    obj_ = Tcl_NewListObj(0, nullptr);
+    Tcl_IncrRefCount(obj_);
+    for (const Word& item : list.items) {
+        Tcl_ListObjAppendElement(nullptr, obj_, item.obj());
+    }
+}
+
+Word::Word(const Command& command) : Word(std::string_view(command.name())) {}
+
+Word::Word(Tcl_Obj* obj) : obj_(obj) {
+    Tcl_IncrRefCount(obj_);
+}
+
+Word::Word(const Word& other) : obj_(other.obj_) {
+    Tcl_IncrRefCount(obj_);
+}
+
+Word& Word::operator=(const Word& other) {
+    Tcl_IncrRefCount(other.obj_);
+    Tcl_DecrRefCount(obj_);
+    obj_ = other.obj_;
+    return *this;
+}
+
+Word::~Word() {
+    Tcl_DecrRefCount(obj_);
+}
+
+Command::~Command() {
+    if (slot_ != nullptr) {
+        // Tcl calls command_deleted, which lets go of this handle.
+        Tcl_DeleteCommandFromToken(slot_->owner->raw(), slot_->token);
+    }
+}
+
+Command::Command(Command&& other) noexcept
+    : slot_(std::exchange(other.slot_, nullptr)), name_(std::move(other.name_)) {
+    if (slot_ != nullptr) {
+        slot_->handle = this;
+    }
+}
+
+Command& Command::operator=(Command&& other) noexcept {
+    if (this != &other) {
+        Command old(std::move(*this));
+        slot_ = std::exchange(other.slot_, nullptr);
+        name_ = std::move(other.name_);
+        if (slot_ != nullptr) {
+            slot_->handle = this;
         }
     }
-    ~Words() {
-        for (Tcl_Obj* obj : objs_) {
-            Tcl_DecrRefCount(obj);
-        }
-    }
-    Words(const Words&) = delete;
-    Words& operator=(const Words&) = delete;
+    return *this;
+}
 
-    int count() const { return static_cast<int>(objs_.size()); }
-    Tcl_Obj* const* data() const { return objs_.data(); }
-
-  private:
-    std::vector<Tcl_Obj*> objs_;
-};
-
-}  // namespace
+void Command::release() noexcept {
+    slot_ = nullptr;
+}
 
 Interp::Interp() {
     init_tcl_library();
@@ -56,17 +97,30 @@ Interp::Interp() {
 Interp::~Interp() {
     if (interp_ != nullptr) {
         // Deleting the interpreter destroys its windows and deletes its
-        // commands; the slots stay valid until that is done.
+        // commands, which lets go of every handle still held.
         Tcl_DeleteInterp(interp_);
     }
 }
 
-std::string Interp::call(const std::vector<std::string>& words) {
-    if (words.empty()) {
+std::string Interp::call(std::initializer_list<Word> words) {
+    return evaluate(static_cast<int>(words.size()), words.begin());
+}
+
+std::string Interp::call(const std::vector<Word>& words) {
+    return evaluate(static_cast<int>(words.size()), words.data());
+}
+
+std::string Interp::evaluate(int count, const Word* words) {
+    if (count == 0) {
         throw Error("empty Tcl command");
     }
-    Words objs(words);
-    int code = Tcl_EvalObjv(interp_, objs.count(), objs.data(), TCL_EVAL_GLOBAL);
+    std::vector<Tcl_Obj*> objs;
+    objs.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        objs.push_back(words[i].obj());
+    }
+    // Each Word holds its own reference for the length of the call.
+    const int code = Tcl_EvalObjv(interp_, count, objs.data(), TCL_EVAL_GLOBAL);
     // A C++ exception always reaches the C++ caller, even when a Tcl "catch"
     // on the way has swallowed the error it caused.
     rethrow_held_exception();
@@ -80,32 +134,55 @@ std::string Interp::unique_name(const char* prefix) {
     return std::string("::mde_") + prefix + std::to_string(++next_name_);
 }
 
-std::string Interp::command(CommandFn fn) {
-    std::string name = unique_name("cmd");
-    commands_.push_back(std::make_unique<CommandSlot>(CommandSlot{this, std::move(fn)}));
-    Tcl_CreateObjCommand(interp_, name.c_str(), &Interp::run_command, commands_.back().get(),
-                         nullptr);
-    return name;
+Command Interp::command(CommandFn fn, int min_args, int max_args, std::string usage) {
+    Command handle;
+    handle.name_ = unique_name("cmd");
+    auto* slot = new Command::Slot{this,     nullptr,  &handle,         std::move(fn),
+                                   min_args, max_args, std::move(usage)};
+    slot->token = Tcl_CreateObjCommand(interp_, handle.name_.c_str(), &Interp::run_command, slot,
+                                       &Interp::command_deleted);
+    handle.slot_ = slot;
+    return handle;
 }
 
-std::string Interp::command(std::function<void()> fn) {
-    return command([fn = std::move(fn)](const std::vector<std::string>&) {
-        fn();
-        return std::string();
-    });
+Command Interp::command(std::function<void()> fn) {
+    return command(
+        [fn = std::move(fn)](const std::vector<std::string>&) {
+            fn();
+            return std::string();
+        },
+        0, 0);
+}
+
+void Interp::command_deleted(ClientData data) {
+    auto* slot = static_cast<Command::Slot*>(data);
+    if (slot->handle != nullptr) {
+        slot->handle->release();
+        slot->handle = nullptr;
+    }
+    // A command may be deleted while it runs (its own callback drops the
+    // handle): the slot goes once the last run has returned.
+    Tcl_EventuallyFree(slot, [](char* p) { delete reinterpret_cast<Command::Slot*>(p); });
 }
 
 int Interp::run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    auto* slot = static_cast<CommandSlot*>(data);
+    auto* slot = static_cast<Command::Slot*>(data);
+    const int given = objc - 1;
+    if (given < slot->min_args || given > slot->max_args) {
+        Tcl_WrongNumArgs(interp, 1, objv, slot->usage.empty() ? nullptr : slot->usage.c_str());
+        return TCL_ERROR;
+    }
+    Tcl_Preserve(slot);
+    int code = TCL_ERROR;
     try {
         std::vector<std::string> args;
-        args.reserve(objc > 0 ? objc - 1 : 0);
+        args.reserve(static_cast<std::size_t>(given));
         for (int i = 1; i < objc; ++i) {
             args.push_back(text_of(objv[i]));
         }
         std::string result = slot->fn(args);
         Tcl_SetObjResult(interp, new_text(result));
-        return TCL_OK;
+        code = TCL_OK;
     } catch (const std::exception& e) {
         slot->owner->hold_exception(std::current_exception());
         Tcl_SetObjResult(interp, new_text(e.what()));
@@ -113,7 +190,8 @@ int Interp::run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* 
         slot->owner->hold_exception(std::current_exception());
         Tcl_SetObjResult(interp, new_text("unknown C++ exception"));
     }
-    return TCL_ERROR;
+    Tcl_Release(slot);
+    return code;
 }
 
 void Interp::hold_exception(std::exception_ptr error) noexcept {

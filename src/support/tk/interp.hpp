@@ -8,9 +8,11 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -21,9 +23,71 @@ class Error : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+class Command;
+class List;
+
+// One word of a Tcl command: a text, a list, or the name of a command.
+class Word {
+  public:
+    Word(std::string_view text);
+    Word(const std::string& text) : Word(std::string_view(text)) {}
+    Word(const char* text) : Word(std::string_view(text)) {}
+    Word(const List& list);
+    Word(const Command& command);
+    // Takes a reference to an object the caller made (for words built in bulk).
+    explicit Word(Tcl_Obj* obj);
+    Word(const Word& other);
+    Word& operator=(const Word& other);
+    ~Word();
+
+    Tcl_Obj* obj() const noexcept { return obj_; }
+
+  private:
+    Tcl_Obj* obj_;
+};
+
+// Items that travel to Tcl as one word holding a list (for options such as
+// -values or -filetypes), each item one element whatever it holds; an item
+// may be a list itself.
+class List {
+  public:
+    List(std::initializer_list<Word> items) : items(items) {}
+    explicit List(const std::vector<std::string>& texts) : items(texts.begin(), texts.end()) {}
+    explicit List(std::vector<Word> words) : items(std::move(words)) {}
+
+    std::vector<Word> items;
+};
+
 // A C++ function run as a Tcl command: gets the command's arguments (without
 // its name) and returns the command's result.
 using CommandFn = std::function<std::string(const std::vector<std::string>& args)>;
+
+class Interp;
+
+// A Tcl command that runs a C++ function, deleted from Tcl when its handle
+// goes (so the function and what it refers to may go with it). Move-only.
+class Command {
+  public:
+    Command() = default;
+    ~Command();
+    Command(Command&& other) noexcept;
+    Command& operator=(Command&& other) noexcept;
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    // The command's unique name, for -command, bind or after.
+    const std::string& name() const noexcept { return name_; }
+    // Whether the command still exists in Tcl.
+    bool alive() const noexcept { return slot_ != nullptr; }
+
+  private:
+    friend class Interp;
+    struct Slot;
+    void release() noexcept;
+
+    Slot* slot_ = nullptr;
+    std::string name_;
+};
 
 class Interp {
   public:
@@ -38,15 +102,16 @@ class Interp {
     // Runs one command, each element of words being one word; returns the
     // result. Throws Error with Tcl's message, or the exception that a C++
     // command or trace called from within it let out.
-    std::string call(const std::vector<std::string>& words);
+    std::string call(std::initializer_list<Word> words);
+    std::string call(const std::vector<Word>& words);
 
-    // Registers fn as a new Tcl command and returns its unique name, which
-    // may be given to widgets as -command or to bind. The command lives as
-    // long as this interpreter. An exception thrown by fn fails the Tcl
-    // command with what() and is rethrown by the call() or event loop that
-    // led to it.
-    std::string command(CommandFn fn);
-    std::string command(std::function<void()> fn);
+    // Registers fn as a new Tcl command taking from min_args to max_args
+    // arguments; a call with another number fails with Tcl's usage message
+    // built from `usage`. An exception thrown by fn fails the Tcl command with
+    // what() and is rethrown by the call() or event loop that led to it.
+    [[nodiscard]] Command command(CommandFn fn, int min_args, int max_args, std::string usage = "");
+    // A command that takes no arguments and returns nothing.
+    [[nodiscard]] Command command(std::function<void()> fn);
 
     // A fresh name for a global variable or command of this program.
     std::string unique_name(const char* prefix);
@@ -70,11 +135,11 @@ class Interp {
     void rethrow_held_exception();
 
   private:
-    struct CommandSlot;
     static int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+    static void command_deleted(ClientData data);
+    std::string evaluate(int count, const Word* words);
 
     Tcl_Interp* interp_ = nullptr;
-    std::vector<std::unique_ptr<CommandSlot>> commands_;
     std::exception_ptr held_exception_;
     unsigned long next_name_ = 0;
 };

@@ -59,18 +59,6 @@ std::string text_of(Tcl_Obj* obj) {
     return from_tcl_form(std::string_view(bytes, static_cast<std::size_t>(length)));
 }
 
-std::string list_of(const std::vector<std::string>& items) {
-    init_tcl_library();
-    Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
-    Tcl_IncrRefCount(list);
-    for (const std::string& item : items) {
-        Tcl_ListObjAppendElement(nullptr, list, new_text(item));
-    }
-    std::string text = text_of(list);
-    Tcl_DecrRefCount(list);
-    return text;
-}
-
 std::vector<std::string> split_list(std::string_view list) {
     init_tcl_library();
     Tcl_Obj* obj = new_text(list);

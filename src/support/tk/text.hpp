@@ -21,10 +21,6 @@ std::string text_of(Tcl_Obj* obj);
 std::string to_tcl_form(std::string_view utf8);
 std::string from_tcl_form(std::string_view tcl_form);
 
-// A Tcl list of the items, as UTF-8 text: one word that Tcl reads as a list
-// (for options such as -filetypes). Each item stays one element, whatever it holds.
-std::string list_of(const std::vector<std::string>& items);
-
 // The elements of a Tcl list given as UTF-8 text. Throws std::runtime_error
 // when the text is not a well-formed list.
 std::vector<std::string> split_list(std::string_view list);

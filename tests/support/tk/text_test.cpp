@@ -41,25 +41,6 @@ TEST(TclText, ObjectRoundTripKeepsEveryByte) {
     }
 }
 
-TEST(TclList, EveryItemStaysOneElement) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"JSON", "*.json"},
-        {"すべて", "*.*"},
-        {"a b", "{", "}", "\"", "$x", "\\", "[exec touch pwned]", ""},
-        {"nul \0 inside"s, "🎵"},
-    };
-    for (const std::vector<std::string>& items : cases) {
-        EXPECT_EQ(tk::split_list(tk::list_of(items)), items);
-    }
-}
-
-TEST(TclList, NestedListsKeepTheirShape) {
-    std::string filetypes =
-        tk::list_of({tk::list_of({"JSON", "*.json"}), tk::list_of({"すべて", "*.*"})});
-    EXPECT_EQ(filetypes, "{JSON *.json} {すべて *.*}");
-}
-
 TEST(TclList, SplitsTkdndDropData) {
     EXPECT_EQ(tk::split_list("/a/b.bms {/c d/e.bms}"),
               (std::vector<std::string>{"/a/b.bms", "/c d/e.bms"}));

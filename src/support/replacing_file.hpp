@@ -7,14 +7,14 @@
 #include <string_view>
 #include <system_error>
 
-#include "database/json_writer.hpp"
+#include "support/byte_sink.hpp"
 
 namespace mde {
 
 // Until commit() the target is untouched; destroyed without a successful
 // commit(), the file removes what it wrote. Every failure throws
 // std::runtime_error with the OS message and the target's path.
-class ReplacingFile : public json::Sink {
+class ReplacingFile : public ByteSink {
   public:
     // Fails at once when the target is a directory or the new file cannot be
     // created (a missing directory, no permission).

@@ -1,4 +1,4 @@
-#include "database/replacing_file.hpp"
+#include "support/replacing_file.hpp"
 
 #include <algorithm>
 #include <atomic>

@@ -1,0 +1,86 @@
+#include "support/files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "support/work_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using mde::testing::write_file;
+
+class FilesTest : public ::testing::Test {
+  protected:
+    mde::testing::ScopedWorkDir work_dir;
+};
+
+std::string error_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST_F(FilesTest, PathExistsForAnythingThatIsThere) {
+    write_file("file.json", "{}");
+    fs::create_directory("dir");
+    fs::create_symlink("file.json", "link");
+    fs::create_symlink("missing.json", "dangling");
+    const struct {
+        std::string path;
+        bool exists;
+    } cases[] = {
+        {"file.json", true},         {"dir", true},           {"link", true},
+        {"dangling", false},         {"missing.json", false}, {"", false},
+        {"file.json/inside", false}, {"file.json\0"s, false}, {"曲.json", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mde::path_exists(c.path), c.exists) << c.path;
+    }
+}
+
+TEST_F(FilesTest, PathThatCannotBeCheckedIsReportedNotCalledMissing) {
+    fs::create_symlink("loop", "loop");
+    EXPECT_EQ(error_of([] { mde::path_exists("loop"); }),
+              "cannot check: loop: Too many levels of symbolic links");
+    EXPECT_THROW(mde::path_exists(std::string(300, 'x')), std::runtime_error);
+}
+
+TEST_F(FilesTest, ReadsEveryByteOfAFile) {
+    const std::string bytes = "曲\0\r\n\xff"s + std::string(200000, 'x');
+    write_file("data.bin", bytes);
+    EXPECT_EQ(mde::read_file("data.bin"), bytes);
+    write_file("empty", "");
+    EXPECT_EQ(mde::read_file("empty"), "");
+}
+
+TEST_F(FilesTest, FailuresNameThePathAndTheOsReason) {
+    fs::create_directory("dir");
+    EXPECT_EQ(error_of([] { mde::read_file("missing.json"); }),
+              "cannot open: missing.json: No such file or directory");
+    EXPECT_EQ(error_of([] { mde::read_file("dir"); }), "cannot read: dir: Is a directory");
+    EXPECT_EQ(error_of([] { mde::open_for_appending("dir"); }), "cannot open: dir: Is a directory");
+}
+
+TEST_F(FilesTest, AppendingKeepsWhatWasThere) {
+    write_file("app.log", "one\n");
+    {
+        mde::FilePtr file = mde::open_for_appending("app.log");
+        std::fputs("two\n", file.get());
+    }
+    {
+        mde::FilePtr file = mde::open_for_appending("new.log");
+        std::fputs("first\n", file.get());
+    }
+    EXPECT_EQ(mde::read_file("app.log"), "one\ntwo\n");
+    EXPECT_EQ(mde::read_file("new.log"), "first\n");
+}
+
+}  // namespace
