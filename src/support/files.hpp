@@ -21,12 +21,14 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens a file for reading bytes. Throws std::runtime_error
-// "cannot open: <path>: <OS message>".
+// Opens a regular file for reading bytes. Never waits: a FIFO, a device or a
+// socket is refused ("cannot open: <path>: not a regular file"), as is a
+// directory ("cannot open: <path>: Is a directory"). Throws
+// std::runtime_error "cannot open: <path>: <OS message>" otherwise.
 FilePtr open_for_reading(const std::string& utf8_path);
 
-// Opens a file for appending bytes, creating it when it is missing. Throws
-// std::runtime_error "cannot open: <path>: <OS message>".
+// Opens a regular file for appending bytes, creating it when it is missing.
+// Refuses and throws like open_for_reading.
 FilePtr open_for_appending(const std::string& utf8_path);
 
 // Reads up to `size` bytes into `buffer`; returns how many came (fewer only at

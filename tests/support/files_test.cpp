@@ -6,7 +6,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/watchdog.hpp"
 #include "support/work_dir.hpp"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#endif
 
 namespace {
 
@@ -65,7 +76,7 @@ TEST_F(FilesTest, FailuresNameThePathAndTheOsReason) {
     fs::create_directory("dir");
     EXPECT_EQ(error_of([] { mde::read_file("missing.json"); }),
               "cannot open: missing.json: No such file or directory");
-    EXPECT_EQ(error_of([] { mde::read_file("dir"); }), "cannot read: dir: Is a directory");
+    EXPECT_EQ(error_of([] { mde::read_file("dir"); }), "cannot open: dir: Is a directory");
     EXPECT_EQ(error_of([] { mde::open_for_appending("dir"); }), "cannot open: dir: Is a directory");
 }
 
@@ -82,5 +93,57 @@ TEST_F(FilesTest, AppendingKeepsWhatWasThere) {
     EXPECT_EQ(mde::read_file("app.log"), "one\ntwo\n");
     EXPECT_EQ(mde::read_file("new.log"), "first\n");
 }
+
+#ifndef _WIN32
+// A FIFO waits for its other end and a device never ends: opening either must
+// neither block nor read, whichever way the path leads there.
+TEST_F(FilesTest, OnlyRegularFilesAreReadOrAppendedTo) {
+    ASSERT_EQ(::mkfifo("fifo", 0666), 0);
+    fs::create_symlink("fifo", "link_to_fifo");
+    fs::create_symlink("/dev/zero", "link_to_zero");
+    const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket");
+    ASSERT_EQ(::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const struct {
+        std::string path;
+        std::string reading;
+        std::string appending;
+    } cases[] = {
+        {"fifo", "cannot open: fifo: not a regular file",
+         "cannot open: fifo: No such device or address"},
+        {"link_to_fifo", "cannot open: link_to_fifo: not a regular file",
+         "cannot open: link_to_fifo: No such device or address"},
+        {"link_to_zero", "cannot open: link_to_zero: not a regular file",
+         "cannot open: link_to_zero: not a regular file"},
+        {"socket", "cannot open: socket: No such device or address",
+         "cannot open: socket: No such device or address"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mde::testing::in_child_with_watchdog(
+                      [&] { return error_of([&] { mde::read_file(c.path); }); }),
+                  c.reading)
+            << c.path;
+        EXPECT_EQ(mde::testing::in_child_with_watchdog(
+                      [&] { return error_of([&] { mde::open_for_appending(c.path); }); }),
+                  c.appending)
+            << c.path;
+    }
+    ::close(socket_fd);
+}
+
+// With a reader at its other end, a FIFO opens for appending without waiting,
+// and is refused all the same.
+TEST_F(FilesTest, AFifoWithAReaderIsRefusedForAppending) {
+    ASSERT_EQ(::mkfifo("fifo", 0666), 0);
+    const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(mde::testing::in_child_with_watchdog(
+                  [] { return error_of([] { mde::open_for_appending("fifo"); }); }),
+              "cannot open: fifo: not a regular file");
+    ::close(reader);
+}
+#endif
 
 }  // namespace

@@ -31,12 +31,15 @@ class TempDir {
     }
     ~TempDir() {
         // Tests may leave read-only directories behind; a non-root owner
-        // could not empty them.
+        // could not empty them. Links are not followed: one may lead to a
+        // device outside.
         std::error_code ignored;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
         for (auto it = fs::recursive_directory_iterator(dir_, ignored);
              it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            if (!it->is_symlink(ignored)) {
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            }
         }
         fs::remove_all(dir_, ignored);
     }
