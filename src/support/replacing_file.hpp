@@ -3,11 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "support/byte_sink.hpp"
+#include "support/temporary_file.hpp"
 
 namespace mde {
 
@@ -16,36 +17,28 @@ namespace mde {
 // std::runtime_error with the OS message and the target's path.
 class ReplacingFile : public ByteSink {
   public:
-    // Fails at once when the target is a directory or the new file cannot be
-    // created (a missing directory, no permission).
+    // Fails at once when the target is a directory or anything else that is
+    // not a regular file (a FIFO, a device), or when the new file cannot be
+    // created (a missing directory, no permission). Removes what earlier
+    // writes of the same target, killed part-way through, left beside it.
     explicit ReplacingFile(const std::string& utf8_path);
-    ~ReplacingFile() override;
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    void write(std::string_view chunk) override;
+    void write(std::string_view chunk) override { temporary_.write(chunk); }
 
     // Puts the written content on disk, gives it the permission bits of the
     // file it replaces (a new file keeps the default ones), and renames it
     // over the target.
     void commit();
 
-  private:
-    [[noreturn]] void fail(std::string_view what, const std::error_code& error) const;
-    void create_temporary();
-    void close_temporary();
+    // What is replaced, and the permission bits it has (none when it is new).
+    struct Target {
+        std::filesystem::path path;
+        std::optional<unsigned> mode;
+    };
 
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
-#ifdef _WIN32
-    void* handle_ = nullptr;
-#else
-    int fd_ = -1;
-    std::size_t size_ = 0;  // bytes written so far
-    bool keep_mode_ = false;
-    unsigned mode_ = 0;
-#endif
-    bool committed_ = false;
+  private:
+    Target target_;
+    TemporaryFile temporary_;
 };
 
 }  // namespace mde

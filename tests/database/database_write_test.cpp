@@ -346,6 +346,65 @@ TEST_F(DatabaseWrite, LeavesTheOldFileWholeWhenTheDiskFillsUp) {
     EXPECT_EQ(names_in_dir(), std::vector<std::string>{"music_data.json"});
 }
 
+// A save killed part-way through leaves its temporary file; the next save of
+// the same database removes it once its process has gone, and only it.
+TEST_F(DatabaseWrite, RemovesTheTemporaryFilesOfSavesWhoseProcessHasGone) {
+    const pid_t dead = ::fork();
+    ASSERT_NE(dead, -1);
+    if (dead == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string gone = std::to_string(dead);
+    const std::string running = std::to_string(::getppid());
+    // No temporary file of this process is open: one with its id is left by
+    // an earlier process that had the same id.
+    const std::string own = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".music_data.json." + gone + "-0.tmp", true},
+        {".music_data.json." + gone + "-17.tmp", true},
+        {".music_data.json." + own + "-3.tmp", true},
+        {".music_data.json." + running + "-0.tmp", false},
+        {".songs.json." + gone + "-0.tmp", false},
+        {".music_data.json." + gone + "-0.tmp.keep", false},
+        {".music_data.json." + gone + ".tmp", false},
+        {"music_data.json." + gone + "-0.tmp", false},
+    };
+    for (const auto& c : cases) {
+        write_bytes(path(c.name), "part of a database");
+    }
+    fs::create_directory(path(".music_data.json." + gone + "-1.tmp"));
+    write_bytes(path(), "{}");
+
+    mde::write_json(path(), Value(32), Array{default_entry()});
+
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(path(c.name)), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(path(".music_data.json." + gone + "-1.tmp")));
+    EXPECT_EQ(read_bytes(path()), default_entry_file());
+}
+
+TEST_F(DatabaseWrite, RefusesToReplaceWhatIsNotARegularFile) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0666), 0);
+    fs::create_symlink("fifo", path());
+    for (const char* name : {"fifo", "music_data.json"}) {
+        try {
+            mde::write_json(path(name), Value(32), Array{});
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(": not a regular file"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
+    EXPECT_TRUE(fs::is_symlink(path()));
+    EXPECT_EQ(names_in_dir(), (std::vector<std::string>{"fifo", "music_data.json"}));
+}
+
 #endif
 
 }  // namespace

@@ -1,0 +1,63 @@
+// A new file that is written under a hidden name beside the file it is named
+// after, and takes a real name only once it is complete and on disk: whoever
+// looks at the real name sees the old file or the new one, never a part.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "support/byte_sink.hpp"
+
+namespace mde {
+
+class TemporaryFile : public ByteSink {
+  public:
+    // Creates ".<name>.<process id>-<n>.tmp" in the directory of `named_after`.
+    // Every failure throws std::runtime_error "cannot write: <reported_path>:
+    // <OS message>", so that it names the file the user knows.
+    TemporaryFile(const std::filesystem::path& named_after, std::string reported_path);
+    // Removes the file unless it has taken a real name.
+    ~TemporaryFile() override;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    void write(std::string_view bytes) override;
+
+    // Gives the file the permission bits (when given), puts it on disk and
+    // closes it.
+    void finish(std::optional<unsigned> mode);
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Renames the finished file over `target`. Throws "cannot replace: ...".
+    void move_over(const std::filesystem::path& target);
+
+    // Renames the finished file to `target` when nothing is there; false, and
+    // the file stays, when anything already has that name.
+    bool move_to_new_name(const std::filesystem::path& target);
+
+  private:
+    [[noreturn]] void fail(std::string_view what, const std::error_code& error) const;
+    void close();
+
+    std::filesystem::path path_;
+    std::string reported_path_;
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+    std::size_t size_ = 0;  // bytes written so far
+#endif
+    bool moved_ = false;
+};
+
+// Removes the temporary files named after `named_after` whose process has
+// ended: what a save that was killed part-way through left behind. Files of a
+// process that still runs, and anything that is not a regular file, stay.
+// Failures are passed over: they cost disk space, not data.
+void remove_leftover_temporaries(const std::filesystem::path& named_after) noexcept;
+
+}  // namespace mde
