@@ -1,10 +1,9 @@
 #include <exception>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "database/database_file.hpp"
+#include "support/file_copy.hpp"
 #include "support/local_time.hpp"
 #include "support/log.hpp"
 #include "support/paths.hpp"
@@ -15,37 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "<what>: <OS message>", where `what` names the step and its path.
-void throw_if_failed(const std::error_code& error, const std::string& what) {
-    if (error) {
-        throw std::runtime_error(what + ": " + error.message());
+// "music_data_backup_<stamp>.json", then "..._<stamp>_2.json", "_3", ... for
+// further backups within the same second.
+fs::path backup_path_for(const fs::path& database, const std::string& stamp, int n) {
+    std::string name = "music_data_backup_" + stamp;
+    if (n > 1) {
+        name += "_" + std::to_string(n);
     }
-}
-
-fs::path backup_path_for(const fs::path& database) {
-    const fs::path name =
-        path_from_utf8("music_data_backup_" + local_time_text("%Y%m%d_%H%M%S") + ".json");
+    name += ".json";
     // An empty directory part leaves the bare name: the working directory.
-    return database.parent_path() / name;
-}
-
-// Copies byte for byte and carries over the modification time and the
-// permission bits, so that the backup's time tells when the database was last
-// written while its name tells when the copy was made.
-void copy_with_time_and_mode(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    const fs::file_status status = fs::status(from, error);
-    throw_if_failed(error, "cannot read the database: " + path_to_utf8(from));
-    const fs::file_time_type modified = fs::last_write_time(from, error);
-    throw_if_failed(error, "cannot read the modification time: " + path_to_utf8(from));
-
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    throw_if_failed(error, "cannot copy " + path_to_utf8(from) + " to " + path_to_utf8(to));
-    // Time first: permission bits may make the copy read-only.
-    fs::last_write_time(to, modified, error);
-    throw_if_failed(error, "cannot set the modification time: " + path_to_utf8(to));
-    fs::permissions(to, status.permissions(), fs::perm_options::replace, error);
-    throw_if_failed(error, "cannot set the permissions: " + path_to_utf8(to));
+    return database.parent_path() / path_from_utf8(name);
 }
 
 void log_failure(const char* reason) noexcept {
@@ -62,8 +40,11 @@ void backup_json(const std::string& path) noexcept {
     // A failed backup must never stop the save that asked for it.
     try {
         const fs::path database = path_from_utf8(path);
-        const fs::path backup = backup_path_for(database);
-        copy_with_time_and_mode(database, backup);
+        const std::string stamp = local_time_text("%Y%m%d_%H%M%S");
+        // The modification time tells when the database was last written,
+        // while the name tells when the copy was made.
+        const fs::path backup =
+            copy_to_new_name(path, [&](int n) { return backup_path_for(database, stamp, n); });
         log("[INFO] backup created: " + path_to_utf8(backup));
     } catch (const std::exception& error) {
         log_failure(error.what());

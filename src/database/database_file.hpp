@@ -22,8 +22,10 @@ json::Value read_json(const std::string& path);
 void write_json(const std::string& path, const json::Value& data_ver, const json::Array& entries);
 
 // Copies the database to "music_data_backup_<%Y%m%d_%H%M%S>.json" beside it,
-// keeping its modification time and permission bits. Logs the outcome; never
-// throws.
+// or, when that name is taken, to the first free "..._<stamp>_2.json",
+// "_3", ...: a backup never replaces another. The copy keeps the database's
+// modification time and permission bits, and is whole or absent. Logs the
+// outcome; never throws.
 void backup_json(const std::string& path) noexcept;
 
 }  // namespace mde

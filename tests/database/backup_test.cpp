@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -12,6 +13,14 @@
 #include "database/database_file.hpp"
 #include "support/paths.hpp"
 #include "support/work_dir.hpp"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
 
 namespace {
 
@@ -28,7 +37,7 @@ using namespace std::string_literals;
 const std::string DATABASE_BYTES = "{\n    \"data_ver\": 32,\r\n    \"data\": []\n}\xff\0曲"s;
 
 std::vector<std::string> backups_in(const fs::path& dir) {
-    static const std::regex backup_name(R"(music_data_backup_\d{8}_\d{6}\.json)");
+    static const std::regex backup_name(R"(music_data_backup_\d{8}_\d{6}(_\d+)?\.json)");
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
         const std::string name = mde::path_to_utf8(entry.path().filename());
@@ -139,18 +148,44 @@ TEST_F(BackupTest, KeepsModificationTimeAndPermissionBits) {
     EXPECT_EQ(read_file(backups[0]), DATABASE_BYTES);
 }
 
-TEST_F(BackupTest, ReplacesABackupOfTheSameName) {
+// Another program changed the database, and two saves follow within one
+// second: each backup keeps the version it found.
+TEST_F(BackupTest, EveryBackupKeepsItsOwnCopy) {
+    write_file("music_data.json", "changed by another program");
+    mde::backup_json("music_data.json");
+    write_file("music_data.json", "first save");
+    mde::backup_json("music_data.json");
+
+    std::vector<std::string> contents;
+    for (const std::string& name : backups_in(".")) {
+        contents.push_back(read_file(name));
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"changed by another program", "first save"}));
+}
+
+TEST_F(BackupTest, ATakenNameGetsTheFirstFreeCounterBeforeTheExtension) {
     write_file("music_data.json", DATABASE_BYTES);
-    const std::vector<std::string> staged = stage_backup_names("older backup");
+    std::vector<std::string> staged = stage_backup_names("older backup");
+    for (const std::string& name : std::vector<std::string>(staged)) {
+        staged.push_back(name.substr(0, name.size() - 5) + "_2.json");
+        write_file(staged.back(), "older backup");
+    }
 
     mde::backup_json("music_data.json");
 
-    int replaced = 0;
     for (const std::string& name : staged) {
-        replaced += read_file(name) == DATABASE_BYTES;
+        EXPECT_EQ(read_file(name), "older backup") << name;
     }
-    EXPECT_EQ(replaced, 1);
-    EXPECT_EQ(backups_in(".").size(), staged.size());
+    const std::vector<std::string> backups = backups_in(".");
+    ASSERT_EQ(backups.size(), staged.size() + 1);
+    const std::regex third(R"(music_data_backup_\d{8}_\d{6}_3\.json)");
+    const auto made = std::find_if(backups.begin(), backups.end(), [&](const std::string& name) {
+        return std::regex_match(name, third);
+    });
+    ASSERT_NE(made, backups.end());
+    EXPECT_EQ(read_file(*made), DATABASE_BYTES);
+    EXPECT_NE(read_file("app.log").find("[INFO] backup created: " + *made), std::string::npos);
 }
 
 TEST_F(BackupTest, AMissingDatabaseLogsOneErrorAndReturns) {
@@ -166,44 +201,13 @@ TEST_F(BackupTest, AMissingDatabaseLogsOneErrorAndReturns) {
 }
 
 #ifndef _WIN32
-struct RefusalCase {
-    const char* name;
-    bool directory_read_only;
-    bool same_name_read_only;
-};
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const RefusalCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-const RefusalCase REFUSAL_CASES[] = {
-    {"DirectoryWithoutWritePermission", true, false},
-    {"ReadOnlyFileOfTheSameName", false, true},
-};
-
-class BackupRefusalTest : public BackupTest, public ::testing::WithParamInterface<RefusalCase> {};
-
-TEST_P(BackupRefusalTest, LogsOneErrorWithTheOsMessage) {
-    const RefusalCase& c = GetParam();
+TEST_F(BackupTest, AFolderWithoutWritePermissionLogsOneErrorWithTheOsMessage) {
     fs::create_directory("db");
     write_file("db/music_data.json", DATABASE_BYTES);
     write_file("app.log", "");
     fs::permissions("app.log", fs::perms::others_write, fs::perm_options::add);
-    std::vector<std::string> staged;
-    if (c.same_name_read_only) {
-        fs::current_path("db");
-        staged = stage_backup_names("older backup");
-        for (const std::string& name : staged) {
-            fs::permissions(name,
-                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        }
-        fs::current_path("..");
-    } else {
-        fs::permissions("db",
-                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-    }
+    fs::permissions("db", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     {
         mde::testing::PermissionsEnforced enforced;
         if (!enforced.active()) {
@@ -218,14 +222,44 @@ TEST_P(BackupRefusalTest, LogsOneErrorWithTheOsMessage) {
         std::regex_match(read_file("app.log"),
                          std::regex(log_line_pattern(R"(\[ERROR\] backup failed: )" + reason))))
         << read_file("app.log");
-    EXPECT_EQ(backups_in("db").size(), staged.size());
-    for (const std::string& name : staged) {
-        EXPECT_EQ(read_file("db/" + name), "older backup");
-    }
+    EXPECT_TRUE(backups_in("db").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, BackupRefusalTest, ::testing::ValuesIn(REFUSAL_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+// A file size limit in a child process stands in for a disk that fills up
+// part-way through the copy.
+TEST_F(BackupTest, ACopyThatFailsPartWayLeavesNoFileBehind) {
+    const std::string database = std::string(200 * 1024, 'x');
+    write_file("music_data.json", database);
+    write_file("app.log", "");
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);
+        mde::backup_json("music_data.json");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::string reason =
+        "cannot write: music_data_backup_[^\r\n]*: " + std::generic_category().message(EFBIG);
+    EXPECT_TRUE(
+        std::regex_match(read_file("app.log"),
+                         std::regex(log_line_pattern(R"(\[ERROR\] backup failed: )" + reason))))
+        << read_file("app.log");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"app.log", "music_data.json"}));
+    EXPECT_EQ(read_file("music_data.json"), database);
+}
+
 #endif
 
 }  // namespace
