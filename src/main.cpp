@@ -9,6 +9,7 @@
 #include "app/file_opener.hpp"
 #include "app/tk_dialogs.hpp"
 #include "app/tkdnd.hpp"
+#include "support/file_size_signal.hpp"
 #include "support/log.hpp"
 #include "support/tk/interp.hpp"
 #include "support/tk/tcl_library.hpp"
@@ -20,6 +21,7 @@
 namespace {
 
 int run_editor(const char* argv0) {
+    mde::ignore_file_size_signal();
     try {
         tk::init_tcl_library(argv0);
         tk::Interp tk;
