@@ -179,23 +179,26 @@ Value Parser::parse_document() {
         // stands; the pieces after the one that failed are still checked.
         line_ = chunk_first_line_ +
                 static_cast<std::size_t>(std::count(chunk_.begin(), chunk_.end(), '\n'));
+        pass_piece(chunk_);
         while (!last_chunk_) {
             bool last = false;
             const std::string_view chunk = source_.next(last);
             last_chunk_ = last;
             check_utf8(chunk, line_);
             line_ += static_cast<std::size_t>(std::count(chunk.begin(), chunk.end(), '\n'));
+            pass_piece(chunk);
         }
         throw;
     }
 }
 
 // Moves to the next piece once the current one is used up, which happens
-// only between tokens, after a line feed.
+// only between tokens.
 bool Parser::refill() {
     if (last_chunk_) {
         return false;
     }
+    pass_piece(chunk_);
     bool last = false;
     chunk_ = source_.next(last);
     last_chunk_ = last;
@@ -204,6 +207,15 @@ bool Parser::refill() {
     p_ = line_start_ = chunk_.data();
     end_ = p_ + chunk_.size();
     return true;
+}
+
+// A piece may end inside a line: the columns of that line go on counting in
+// the next piece.
+void Parser::pass_piece(std::string_view piece) {
+    const std::size_t line_feed = piece.rfind('\n');
+    const std::size_t rest = line_feed == std::string_view::npos ? 0 : line_feed + 1;
+    columns_before_ = (rest == 0 ? columns_before_ : 0) +
+                      count_code_points(piece.data() + rest, piece.data() + piece.size());
 }
 
 void Parser::check_utf8(std::string_view chunk, std::size_t first_line) {
@@ -222,8 +234,9 @@ void Parser::check_utf8(std::string_view chunk, std::size_t first_line) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const auto byte = static_cast<unsigned char>(*at);
     const std::string byte_text = {'0', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    const std::size_t columns_before = line_start == chunk.data() ? columns_before_ : 0;
     throw ParseError("not valid UTF-8: byte " + byte_text +
-                     position_text(line, count_code_points(line_start, at) + 1));
+                     position_text(line, columns_before + count_code_points(line_start, at) + 1));
 }
 
 void Parser::skip_white_space() {
@@ -601,8 +614,9 @@ void Parser::fail(std::string_view what) const {
 }
 
 void Parser::fail_at(std::string_view what, const char* at) const {
+    const std::size_t columns_before = line_start_ == chunk_.data() ? columns_before_ : 0;
     throw ParseError(std::string(what) +
-                     position_text(line_, count_code_points(line_start_, at) + 1));
+                     position_text(line_, columns_before + count_code_points(line_start_, at) + 1));
 }
 
 }  // namespace json

@@ -26,6 +26,7 @@ class Parser {
     using MemberIndex = std::unordered_map<std::string, std::size_t>;
 
     bool refill();
+    void pass_piece(std::string_view piece);
     void check_utf8(std::string_view chunk, std::size_t first_line);
     void skip_white_space();
     Value parse_value();
@@ -51,6 +52,7 @@ class Parser {
     const char* line_start_ = nullptr;
     std::size_t line_ = 1;
     std::size_t chunk_first_line_ = 1;
+    std::size_t columns_before_ = 0;  // of the current line, in earlier pieces
     bool last_chunk_ = false;
     bool utf8_failed_ = false;
     int depth_ = 0;

@@ -15,6 +15,8 @@ std::string_view LineChunkFile::next(bool& last) {
     }
     std::size_t filled = carried;
     carry_begin_ = carry_end_ = 0;
+    // The piece begins a line, or follows a cut made outside a text.
+    CutInLine cut_in_line;
     for (;;) {
         if (at_end_) {
             last = true;
@@ -43,7 +45,37 @@ std::string_view LineChunkFile::next(bool& last) {
                 return {buffer_.data(), cut};
             }
         }
+        if (!at_end_) {
+            const std::size_t cut = cut_in_line.advance(buffer_.data(), filled);
+            if (cut > 0) {
+                carry_begin_ = cut;
+                carry_end_ = filled;
+                last = false;
+                return {buffer_.data(), cut};
+            }
+        }
     }
+}
+
+std::size_t LineChunkFile::CutInLine::advance(const char* line, std::size_t size) {
+    for (; scanned_ < size; ++scanned_) {
+        const char c = line[scanned_];
+        if (in_text_) {
+            if (escaped_) {
+                escaped_ = false;
+            } else if (c == '\\') {
+                escaped_ = true;
+            } else if (c == '"') {
+                in_text_ = false;
+            }
+        } else if (c == '"') {
+            in_text_ = true;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == ',' || c == ':' || c == '[' ||
+                   c == ']' || c == '{' || c == '}') {
+            cut_ = scanned_ + 1;
+        }
+    }
+    return cut_;
 }
 
 }  // namespace json

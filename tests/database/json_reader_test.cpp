@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -267,6 +268,58 @@ TEST_F(ReaderFile, ReportsTextThatIsNotUtf8InALaterPiece) {
     for (std::size_t size : {4, 64, 1 << 20}) {
         EXPECT_EQ(error_in_chunks(path, size), "not valid UTF-8: byte 0xE9 at line 52 column 5")
             << "piece size " << size;
+    }
+}
+
+// A file without line breaks (a run of blanks, a database written on one
+// line) comes in pieces of bounded size all the same, cut where no token or
+// character is split: texts that hold blanks, commas, brackets, escaped
+// quotes and backslashes stay whole.
+TEST_F(ReaderFile, CutsALongLineIntoPiecesOfBoundedSize) {
+    std::string database = "{\"data_ver\": 32, \"data\": [";
+    for (int i = 0; i < 200; ++i) {
+        database += std::string(i > 0 ? ", " : "") + "{\"song_id\": " + std::to_string(i) +
+                    ", \"title\": \"曲 [a, b]: {c} \\\" \\\\\", \"level\": [1.5, -0, NaN]}";
+    }
+    database += "]}";
+    const std::string cases[] = {
+        std::string(100000, ' ') + "[true, \"x\"]" + std::string(100000, '\t'),
+        database,
+    };
+    constexpr std::size_t kPiece = 64;
+    for (const std::string& text : cases) {
+        const std::string path = write(text);
+        json::LineChunkFile source(path, kPiece);
+        std::string joined;
+        std::size_t longest = 0;
+        for (bool last = false; !last;) {
+            const std::string_view piece = source.next(last);
+            joined += piece;
+            longest = std::max(longest, piece.size());
+        }
+        EXPECT_EQ(joined, text);
+        EXPECT_LE(longest, 2 * kPiece);
+        EXPECT_EQ(parse_in_chunks(path, kPiece), json::parse(text));
+    }
+}
+
+// Errors in a long line that comes in pieces name the column in the line.
+TEST_F(ReaderFile, CountsColumnsAcrossThePiecesOfALine) {
+    const std::string prefix = "[" + std::string(300, ' ') + "\"曲 a, b\", ";
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {prefix + "fals]", "expected a value at line 1 column 312"},
+        {"[1,\n" + prefix + "\"caf\xE9\"]", "not valid UTF-8: byte 0xE9 at line 2 column 316"},
+        {"[1,\n" + prefix + "2 3]",
+         "expected ',' or ']' after an array element at line 2 column 314"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write(c.text);
+        for (std::size_t size : {1, 7, 64, 1 << 20}) {
+            EXPECT_EQ(error_in_chunks(path, size), c.error) << "piece size " << size;
+        }
     }
 }
 
