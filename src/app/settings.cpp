@@ -1,9 +1,15 @@
 #include "app/settings.hpp"
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "database/json_reader.hpp"
 #include "database/json_writer.hpp"
+#include "support/file_copy.hpp"
 #include "support/files.hpp"
 #include "support/log.hpp"
+#include "support/paths.hpp"
 #include "support/replacing_file.hpp"
 
 namespace mde {
@@ -16,18 +22,49 @@ void warn_load_failed(const std::string& reason) {
     log("[WARN] config load failed: " + reason);
 }
 
-}  // namespace
-
-json::Value load_config() {
+// What the file holds; an empty object when it is missing; nothing, with a
+// warning, when it is there but cannot be read or parsed.
+std::optional<json::Value> read_config() {
     try {
         if (!path_exists(CONFIG_FILE)) {
-            return json::Object{};
+            return json::Value(json::Object{});
         }
         return json::parse_file(CONFIG_FILE);
     } catch (const std::exception& e) {
         warn_load_failed(e.what());
-        return json::Object{};
+        return std::nullopt;
     }
+}
+
+std::filesystem::path unreadable_copy_name(int n) {
+    std::string name = std::string(CONFIG_FILE) + ".unreadable";
+    if (n > 1) {
+        name += "_" + std::to_string(n);
+    }
+    return name;
+}
+
+// A settings file that the editor cannot read may still hold what its user
+// wrote by hand: a copy of it is kept before it is replaced. Without the
+// copy it is not replaced.
+bool keep_unreadable_config() {
+    try {
+        const std::filesystem::path kept = copy_to_new_name(CONFIG_FILE, unreadable_copy_name);
+        log(std::string("[WARN] ") + CONFIG_FILE + " could not be read; kept as " +
+            path_to_utf8(kept));
+        return true;
+    } catch (const std::exception& e) {
+        log(std::string("[WARN] config save failed: ") + CONFIG_FILE +
+            " could not be read, and no copy of it could be kept: " + e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+json::Value load_config() {
+    std::optional<json::Value> cfg = read_config();
+    return cfg ? std::move(*cfg) : json::Value(json::Object{});
 }
 
 void save_config(const json::Value& cfg) {
@@ -64,7 +101,12 @@ std::optional<std::string> configured_last_json() {
 }
 
 void remember_last_json(const std::string& path) {
-    json::Object cfg = config_object(load_config());
+    std::optional<json::Value> read = read_config();
+    const bool replaces_unreadable = !read || !read->is_object();
+    json::Object cfg = read ? config_object(std::move(*read)) : json::Object{};
+    if (replaces_unreadable && !keep_unreadable_config()) {
+        return;
+    }
     cfg.set("last_json", json::Value(path));
     save_config(json::Value(std::move(cfg)));
 }

@@ -29,7 +29,10 @@ json::Object config_object(json::Value cfg);
 std::optional<std::string> configured_last_json();
 
 // Reads the settings afresh, sets "last_json" to path (in its place, or as the
-// last member) and writes them back.
+// last member) and writes them back. A file that could not be read, or that
+// holds no object, is first copied to "config.json.unreadable" (or "_2",
+// "_3", ... when that is taken), with a "[WARN] " line; when no copy can be
+// made it is left as it was.
 void remember_last_json(const std::string& path);
 
 }  // namespace mde

@@ -16,6 +16,8 @@ void App::_add_tooltips() {
             // cannot be read.
             if (path_exists(*last_json)) {
                 load_json(*last_json);
+            } else {
+                log("[WARN] last database not found: " + *last_json);
             }
         } catch (const std::exception& e) {
             dialogs_.show_error("エラー",

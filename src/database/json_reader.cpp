@@ -12,7 +12,12 @@ Value parse(std::string_view text) {
 
 Value parse_file(const std::string& utf8_path) {
     LineChunkFile source(utf8_path);
-    return Parser(source).parse_document();
+    try {
+        return Parser(source).parse_document();
+    } catch (const ParseError& e) {
+        // Whoever reads the message must learn which file it is about.
+        throw ParseError(utf8_path + ": " + e.what());
+    }
 }
 
 }  // namespace json

@@ -27,7 +27,8 @@ Value parse(std::string_view text);
 
 // Reads and parses a whole file in pieces, so a large file is never held
 // twice. Throws std::runtime_error (the OS message and the path) when the
-// file cannot be read, ParseError when its content is not UTF-8 JSON.
+// file cannot be read, ParseError ("<path>: <what> at line L column C") when
+// its content is not UTF-8 JSON.
 Value parse_file(const std::string& utf8_path);
 
 }  // namespace json

@@ -269,9 +269,10 @@ TEST_F(FileCommandsTest, FailedSaveKeepsThePathAndStillRemembersIt) {
     app->cmd_save();
 
     std::vector<std::string> log = log_messages();
-    ASSERT_EQ(log.size(), 2u);
-    ASSERT_TRUE(starts_with(log[1], "[ERROR] save failed: ")) << log[1];
-    const std::string error = log[1].substr(std::string("[ERROR] save failed: ").size());
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], "[WARN] last database not found: old.json");
+    ASSERT_TRUE(starts_with(log[2], "[ERROR] save failed: ")) << log[2];
+    const std::string error = log[2].substr(std::string("[ERROR] save failed: ").size());
     EXPECT_NE(error.find("no/such/dir/x.json"), std::string::npos) << error;
     std::vector<mde::testing::AskedDialog> errors = dialogs.of_kind("error");
     ASSERT_EQ(errors.size(), 1u);
@@ -338,6 +339,47 @@ TEST_F(FileCommandsTest, SettingsThatCannotBeWrittenAreWarnedAbout) {
     EXPECT_TRUE(starts_with(log.back(), "[WARN] config save failed: ")) << log.back();
     EXPECT_TRUE(std::filesystem::exists("c.json"));
 }
+
+struct UnreadableSettingsCase {
+    std::string config;
+    bool earlier_copy;  // a "config.json.unreadable" is there already
+    std::string kept_as;
+    friend void PrintTo(const UnreadableSettingsCase& c, std::ostream* os) {
+        *os << mde::testing::case_label(c.config) << (c.earlier_copy ? " after another" : "");
+    }
+};
+
+class UnreadableSettingsTest : public AppTest,
+                               public ::testing::WithParamInterface<UnreadableSettingsCase> {};
+
+// What the user wrote by hand survives the next save in a copy beside it.
+TEST_P(UnreadableSettingsTest, AreKeptBesideBeforeTheyAreReplaced) {
+    const UnreadableSettingsCase& c = GetParam();
+    write_file("config.json", c.config);
+    if (c.earlier_copy) {
+        write_file("config.json.unreadable", "earlier");
+    }
+    start();
+    dialogs.paths.push_back("b.json");
+    app->cmd_save();
+    EXPECT_EQ(read_file(c.kept_as), c.config);
+    if (c.earlier_copy) {
+        EXPECT_EQ(read_file("config.json.unreadable"), "earlier");
+    }
+    EXPECT_EQ(read_file("config.json"), "{\n  \"last_json\": \"b.json\"\n}");
+    const std::vector<std::string> log = log_messages();
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "[WARN] config.json could not be read; kept as " + c.kept_as),
+              log.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileCommands, UnreadableSettingsTest,
+    ::testing::Values(UnreadableSettingsCase{"{\"last_json\": \"a.json\", // mine", false,
+                                             "config.json.unreadable"},
+                      UnreadableSettingsCase{"[\"a.json\"]", false, "config.json.unreadable"},
+                      UnreadableSettingsCase{"{\"last_json\": \"a.json\", // mine", true,
+                                             "config.json.unreadable_2"}));
 
 // Ctrl+S saves wherever the keyboard focus is.
 TEST_F(FileCommandsTest, CtrlSSavesFromAnyFocus) {

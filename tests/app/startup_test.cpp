@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using mde::testing::AppTest;
 using mde::testing::database_text;
 using mde::testing::read_file;
@@ -180,7 +182,8 @@ TEST_P(FailedReopenTest, ShowsTheOpenDialogWithoutAnErrorLine) {
 
 INSTANTIATE_TEST_SUITE_P(Startup, FailedReopenTest,
                          ::testing::Values(FailedReopenCase{"{\"data_ver\": 32}", kFormatError},
-                                           FailedReopenCase{"{\"data_ver\": 32, \"data\": [", ""},
+                                           FailedReopenCase{"{\"data_ver\": 32, \"data\": [",
+                                                            "broken.json: expected a value"},
                                            FailedReopenCase{
                                                "{\"data_ver\": 7, \"data\": [{}, \"曲\"]}",
                                                "data[1] is a text, not an object"}));
@@ -211,8 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LastJsonCase{"{}", {"[INFO] App started"}},
         LastJsonCase{"{\"last_json\": \"\"}", {"[INFO] App started"}},
-        LastJsonCase{"{\"last_json\": \"gone.json\"}", {"[INFO] App started"}},
-        LastJsonCase{"{\"last_json\": \"music_data.json\\u0000x\"}", {"[INFO] App started"}},
+        LastJsonCase{"{\"last_json\": \"gone.json\"}",
+                     {"[WARN] last database not found: gone.json", "[INFO] App started"}},
+        LastJsonCase{"{\"last_json\": \"music_data.json\\u0000x\"}",
+                     {"[WARN] last database not found: music_data.json\0x"s, "[INFO] App started"}},
         LastJsonCase{
             "{\"last_json\": null}",
             {"[WARN] config load failed: last_json is null, not text", "[INFO] App started"}},

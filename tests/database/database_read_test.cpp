@@ -87,7 +87,7 @@ TEST_F(DatabaseRead, PassesOnTheReadersAndTheSystemsErrors) {
             try {
                 mde::read_json(broken);
             } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), "expected a value at line 2 column 11");
+                EXPECT_EQ(e.what(), broken + ": expected a value at line 2 column 11");
                 throw;
             }
         },
