@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "support/watchdog.hpp"
 #include "support/work_dir.hpp"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -159,6 +166,27 @@ TEST_F(LogTest, ADirectoryNamedAppLogLosesTheMessageQuietly) {
 }
 
 #ifndef _WIN32
+// A FIFO named app.log, with or without a reader at its other end, must
+// neither block the caller nor receive the line.
+TEST_F(LogTest, AFifoNamedAppLogLosesTheMessageWithoutBlocking) {
+    ASSERT_EQ(::mkfifo("app.log", 0666), 0);
+    for (const bool with_reader : {false, true}) {
+        const int reader = with_reader ? ::open("app.log", O_RDONLY | O_NONBLOCK) : -1;
+        EXPECT_EQ(mde::testing::in_child_with_watchdog([] {
+                      mde::log("[INFO] lost");
+                      return std::string("returned");
+                  }),
+                  "returned")
+            << (with_reader ? "with a reader" : "without a reader");
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0);
+            ::close(reader);
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo("app.log"));
+}
+
 TEST_F(LogTest, AnUnreadableLogIsNotRotatedButStillAppended) {
     const std::string full = numbered_lines(1000);
     write_file("app.log", full);
