@@ -146,6 +146,9 @@ void App::cmd_save_one() {
             dialogs_.show_error("エラー", "song_id " + id.text() + " は既に存在します。");
             return;
         }
+        if (!target) {
+            entries.reserve(entries.size() + 1);  // before any pointer into it is taken
+        }
         std::vector<const json::Value*> view = _view_of_entries();
         if (target) {
             saved = json::Value(
@@ -156,7 +159,6 @@ void App::cmd_save_one() {
             saved = json::Value(editor::merge_with_defaults(form_entry));
             saved_position = entries.size();
             view.push_back(&saved);
-            entries.reserve(entries.size() + 1);
         }
         rows = _compute_rows(view);
     } catch (const std::exception& e) {
