@@ -228,14 +228,14 @@ TEST_F(BackupTest, AFolderWithoutWritePermissionLogsOneErrorWithTheOsMessage) {
 // A file size limit in a child process stands in for a disk that fills up
 // part-way through the copy.
 TEST_F(BackupTest, ACopyThatFailsPartWayLeavesNoFileBehind) {
-    const std::string database = std::string(200 * 1024, 'x');
+    const std::string database = std::string(std::size_t{200} * 1024, 'x');
     write_file("music_data.json", database);
     write_file("app.log", "");
 
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        const rlimit limit{64 * 1024, 64 * 1024};
+        const rlimit limit{rlim_t{64} * 1024, rlim_t{64} * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::signal(SIGXFSZ, SIG_IGN);
         mde::backup_json("music_data.json");
