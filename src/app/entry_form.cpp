@@ -68,6 +68,7 @@ void App::_build_form() {
               "bms / .bme / .bml をクリックで選択 またはD&Dで選択", "-background", "#f0f0f0",
               "-relief", "ridge", "-width", "40", "-height", "4"});
     tk_.call({"pack", frame_bms_drop, "-side", "left", "-padx", "16"});
+    _build_bms_drop_area();
     button(btn_sort_id, "song_idで並び替え", [this] { cmd_sort_by_id(); });
     button(btn_save_json, "JSONを保存", [this] { cmd_save(); });
 
