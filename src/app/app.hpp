@@ -174,6 +174,10 @@ class App {
     void _build_song_list();
     void _build_form();
     void _build_bms_drop_area();
+    void _build_drop_router();
+    using DropHandler = void (App::*)(const std::string& data);
+    // The handler of the control at a point of the screen that takes drops.
+    DropHandler _drop_handler_at(std::pair<int, int> point);
     void _attach_tooltips();
     // Registers fn as the command of a drop binding, given the drop's data.
     std::string _drop_callback(std::function<void(const std::string&)> fn);
@@ -197,6 +201,8 @@ class App {
     std::vector<std::unique_ptr<tk::TooltipHelper>> tooltips_;
     std::array<std::unique_ptr<tk::TextVar>, editor::FORM_FIELD_COUNT> form_vars_;
     std::string startup_timer_;
+    bool hint_label_takes_drops_ = false;
+    std::pair<int, int> drop_point_{-1, -1};
     bool startup_done_ = false;
 };
 

@@ -11,19 +11,56 @@
 #include "support/log.hpp"
 #include "support/paths.hpp"
 #include "support/tk/text.hpp"
+#include "support/utf8.hpp"
 
 namespace mde {
 
 namespace {
 
+// tkdnd on X11 hands over a path's UTF-8 bytes as one character each. A path
+// whose characters all fit in a byte and whose bytes then read as UTF-8 is
+// turned back; any other path stays as it came.
+std::string repaired_path(const std::string& path) {
+    std::string bytes;
+    bool any_high = false;
+    for (std::size_t at = 0; at < path.size();) {
+        const UChar32 c = editor::next_code_point(path, at);
+        if (c < 0 || c > 0xFF) {
+            return path;
+        }
+        any_high = any_high || c >= 0x80;
+        bytes += static_cast<char>(c);
+    }
+    if (!any_high) {
+        return path;
+    }
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = utf8_sequence_length(bytes, at);
+        if (length == 0) {
+            return path;
+        }
+        at += length;
+    }
+    return bytes;
+}
+
 // The dropped paths in the drop's order, split as Tcl splits a list, so a
 // path with blanks arrives whole. A text that is no list gives none.
 std::vector<std::string> dropped_paths(const std::string& data) {
+    std::vector<std::string> paths;
     try {
-        return tk::split_list(data);
+        paths = tk::split_list(data);
     } catch (const std::exception&) {
         return {};
     }
+    for (std::string& path : paths) {
+        path = repaired_path(path);
+    }
+    return paths;
+}
+
+bool is_within(const std::string& widget, const std::string& target) {
+    return widget == target || widget.starts_with(target + ".");
 }
 
 bool has_extension(const std::string& path, std::initializer_list<std::string_view> extensions) {
@@ -67,6 +104,7 @@ void App::_build_bms_drop_area() {
         return;
     }
     try {
+        _build_drop_router();
         tk_.call({"tkdnd::drop_target", "register", frame_bms_drop, "DND_Files"});
         tk_.call(
             {"bind", frame_bms_drop, "<<Drop:DND_Files>>",
@@ -75,6 +113,44 @@ void App::_build_bms_drop_area() {
     } catch (const std::exception&) {
         // The area still works by click.
     }
+}
+
+// tkdnd on X11 may hand a drop to the main window instead of the control
+// under the pointer. The main window is then a drop target too, and sends
+// each drop on to the control where it happened, by the last position the
+// drag reported; over no control that takes drops, the drop is refused.
+void App::_build_drop_router() {
+    tk_.call({"tkdnd::drop_target", "register", ".", "DND_Files"});
+    commands_.push_back(tk_.command(
+        [this](const std::vector<std::string>& args) {
+            try {
+                drop_point_ = {std::stoi(args[0]), std::stoi(args[1])};
+                return std::string(_drop_handler_at(drop_point_) ? "copy" : "refuse_drop");
+            } catch (const std::exception&) {
+                return std::string("refuse_drop");
+            }
+        },
+        2, 2, "rootX rootY"));
+    tk_.call({"bind", ".", "<<DropPosition>>", tk::List{commands_.back().name(), "%X", "%Y"}});
+    tk_.call({"bind", ".", "<<Drop:DND_Files>>",
+              tk::List{_drop_callback([this](const std::string& data) {
+                           if (auto handler = _drop_handler_at(drop_point_)) {
+                               (this->*handler)(data);
+                           }
+                       }),
+                       "%D"}});
+}
+
+App::DropHandler App::_drop_handler_at(std::pair<int, int> point) {
+    const std::string widget = tk_.call(
+        {"winfo", "containing", std::to_string(point.first), std::to_string(point.second)});
+    if (is_within(widget, frame_bms_drop)) {
+        return &App::_bms_handle_drop;
+    }
+    if (hint_label_takes_drops_ && is_within(widget, dnd_label)) {
+        return &App::on_drop_files;
+    }
+    return nullptr;
 }
 
 void App::enable_dnd_if_possible() noexcept {
@@ -86,6 +162,7 @@ void App::enable_dnd_if_possible() noexcept {
         tk_.call({"bind", dnd_label, "<<Drop:DND_Files>>",
                   tk::List{_drop_callback([this](const std::string& data) { on_drop_files(data); }),
                            "%D"}});
+        hint_label_takes_drops_ = true;
         tk_.call({dnd_label, "configure", "-text", ".bms をドラッグ＆ドロップ（有効）"});
         log("[INFO] tkdnd: enabled");
     } catch (...) {

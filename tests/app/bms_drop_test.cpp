@@ -89,7 +89,7 @@ class BmsDropTest : public AppTest {
 // the toplevel it is sent to, ".", never to a widget inside it, so it refuses
 // a drop on either target; and it decodes a path's percent-encoded UTF-8 into
 // one character per byte. Enable them once the editor copes with both.
-TEST_F(BmsDropTest, DISABLED_HintLabelImportsTheFirstExistingChartPastOtherFiles) {
+TEST_F(BmsDropTest, HintLabelImportsTheFirstExistingChartPastOtherFiles) {
     fs::create_directory("譜面 charts");
     write_file("譜面 charts/my chart.bms", kChart);
     write_file("notes.txt", "not a chart");
@@ -104,7 +104,7 @@ TEST_F(BmsDropTest, DISABLED_HintLabelImportsTheFirstExistingChartPastOtherFiles
     EXPECT_EQ(app->status_var.get(), "BMSからタイトル/ジャンル/アーティストを取り込みました");
 }
 
-TEST_F(BmsDropTest, DISABLED_ImportAreaTakesAChartWithAnUpperCaseExtension) {
+TEST_F(BmsDropTest, ImportAreaTakesAChartWithAnUpperCaseExtension) {
     write_file("LOUD.BME", kChart);
 
     ASSERT_NO_FATAL_FAILURE(drop({fs::absolute("LOUD.BME").string()}, app->frame_bms_drop));

@@ -77,6 +77,21 @@ TEST_F(BmsImportTest, EachTargetPicksTheFirstPathItsRuleLets) {
     EXPECT_EQ(log_messages().size(), logged);
 }
 
+// A path may come as real text, or as its UTF-8 bytes one character each, as
+// tkdnd hands it over on X11; both name the same chart.
+TEST_F(BmsImportTest, NonAsciiPathsArriveWholeEitherWay) {
+    write_file("譜面 café.bms", chart("Unicode Path"));
+    std::string as_bytes;
+    for (unsigned char byte : std::string("譜面 café.bms")) {
+        as_bytes += tk.call({"format", "%c", std::to_string(byte)});
+    }
+    for (const std::string& path : {std::string("譜面 café.bms"), as_bytes}) {
+        app->form_var("title").set("");
+        app->on_drop_files(tk.call({"list", path}));
+        EXPECT_EQ(app->form_var("title").get(), "Unicode Path");
+    }
+}
+
 TEST_F(BmsImportTest, MissingTagsKeepTheirFieldsAndOnlyTheLabelWarns) {
     write_file("only title.bms", chart(kSjisTitle, "", ""));
     const std::string path = std::filesystem::absolute("only title.bms").string();
