@@ -12,7 +12,7 @@
 
 #include "app/dialogs.hpp"
 #include "app/file_opener.hpp"
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 #include "support/tk/interp.hpp"
 #include "support/tk/text_var.hpp"
 
