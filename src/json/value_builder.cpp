@@ -9,41 +9,38 @@ namespace json {
 namespace {
 
 constexpr std::size_t kLinearSearchLimit = 64;
-constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
-
-// The items above `base`, moved off the stack into a vector of their own
-// size.
-template <typename Item>
-std::vector<Item> take_from(std::vector<Item>& stack, std::size_t base) {
-    std::vector<Item> items;
-    items.reserve(stack.size() - base);
-    std::move(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end(),
-              std::back_inserter(items));
-    stack.resize(base);
-    return items;
-}
 
 }  // namespace
 
-ValueBuilder::ValueBuilder() : shapes_(kMaxDepth + 2) {}
+ValueBuilder::ValueBuilder() : arena_(Arena::create()), shapes_(kMaxDepth + 2) {}
+
+ValueBuilder::~ValueBuilder() {
+    // What was built holds the arena on its own.
+    members_.clear();
+    elements_.clear();
+    arena_->let_go();
+}
 
 ValueBuilder::OpenObject ValueBuilder::begin_object(std::size_t depth) {
     return OpenObject{members_.size(), depth, true, nullptr};
 }
 
-std::size_t ValueBuilder::member_name(OpenObject& object, std::string_view name) {
+std::size_t ValueBuilder::member_name(OpenObject& object, std::string_view text) {
     const std::size_t count = members_.size() - object.base;
-    const std::vector<std::string>& shape = shapes_[object.depth];
-    if (!(object.follows_shape && count < shape.size() && shape[count] == name)) {
-        object.follows_shape = false;
-        const std::size_t duplicate = find_member(object, name);
-        if (duplicate != kNotFound) {
-            return object.base + duplicate;
-        }
+    const std::vector<Name>& shape = shapes_[object.depth];
+    if (object.follows_shape && count < shape.size() && shape[count].is(text)) {
+        members_.push_back(Member{shape[count], Value()});
+        return members_.size() - 1;
     }
-    members_.push_back(Member{Value(name), Value()});
+    object.follows_shape = false;
+    const Name name(text);
+    const std::size_t duplicate = find_member(object, name);
+    if (duplicate != kNotFound) {
+        return object.base + duplicate;
+    }
+    members_.push_back(Member{name, Value()});
     if (object.index) {
-        object.index->emplace(std::string(name), count);
+        object.index->emplace(name.view(), count);
     }
     return members_.size() - 1;
 }
@@ -53,40 +50,49 @@ void ValueBuilder::member_value(OpenObject&, std::size_t member, Value value) {
     members_[member].value = std::move(value);
 }
 
-std::size_t ValueBuilder::find_member(OpenObject& object, std::string_view name) const {
+std::size_t ValueBuilder::find_member(OpenObject& object, Name name) const {
     const std::size_t count = members_.size() - object.base;
     if (!object.index && count <= kLinearSearchLimit) {
         for (std::size_t i = 0; i < count; ++i) {
-            if (members_[object.base + i].key() == name) {
+            if (members_[object.base + i].name == name) {
                 return i;
             }
         }
         return kNotFound;
     }
     if (!object.index) {
-        object.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+        // Stored names never move, so their texts serve as the keys.
+        object.index = std::make_unique<std::unordered_map<std::string_view, std::size_t>>();
         for (std::size_t i = 0; i < count; ++i) {
-            object.index->emplace(std::string(members_[object.base + i].key()), i);
+            object.index->emplace(members_[object.base + i].key(), i);
         }
     }
-    const auto found = object.index->find(std::string(name));
+    const auto found = object.index->find(name.view());
     return found == object.index->end() ? kNotFound : found->second;
 }
 
 Value ValueBuilder::end_object(OpenObject& object) {
     const std::size_t count = members_.size() - object.base;
-    std::vector<std::string>& shape = shapes_[object.depth];
+    std::vector<Name>& shape = shapes_[object.depth];
     if (!object.follows_shape || count != shape.size()) {
-        shape.resize(count);
+        shape.clear();
         for (std::size_t i = 0; i < count; ++i) {
-            shape[i].assign(members_[object.base + i].key());
+            shape.push_back(members_[object.base + i].name);
         }
     }
-    return Value(Object(take_from(members_, object.base)));
+    const auto first = members_.begin() + static_cast<std::ptrdiff_t>(object.base);
+    Value value = Value::object_in(Object(members_.data() + object.base, count, *arena_), *arena_);
+    members_.erase(first, members_.end());
+    return value;
 }
 
 Value ValueBuilder::end_array(OpenArray& array) {
-    return Value(take_from(elements_, array.base));
+    const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(array.base);
+    Array items{ArenaAllocator<Value>(arena_)};
+    items.reserve(static_cast<std::size_t>(elements_.end() - first));
+    std::move(first, elements_.end(), std::back_inserter(items));
+    elements_.erase(first, elements_.end());
+    return Value::array_in(std::move(items), *arena_);
 }
 
 }  // namespace json
