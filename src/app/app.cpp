@@ -20,7 +20,8 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
       tk_(tk),
       dialogs_(dialogs),
       file_opener_(file_opener),
-      dnd_enabled_(tk_dnd_available) {
+      dnd_enabled_(tk_dnd_available),
+      list_view_(tk, listbox) {
     tk_.call({"wm", "title", ".", APP_TITLE});
     tk_.call({"wm", "geometry", ".", "1200x720"});
     tk_.call({"wm", "minsize", ".", "1000", "640"});

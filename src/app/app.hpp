@@ -3,16 +3,22 @@
 // that build the window (_build_*). Defined over several files by concern.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs.hpp"
 #include "app/file_opener.hpp"
+#include "app/song_list_view.hpp"
 #include "json/value.hpp"
+#include "editor/form_fields.hpp"
 #include "support/tk/interp.hpp"
 #include "support/tk/text_var.hpp"
 
@@ -38,7 +44,29 @@ class App {
     void status(std::string_view text);
     void open_log();
 
+    // Song list.
+    // Rebuilds the list from `entries` under the search text and the sort
+    // choice; with rows, selects the first and loads it into the form before
+    // it returns. A failure changes nothing.
     void refresh_list();
+    // Loads the selected row's entry into the form; nothing without a selection.
+    void on_select();
+    // After a form save: rebuilds the list and selects the saved entry, the
+    // one at `saved_position` in `entries`, when the search shows it.
+    void after_save_refresh_select(std::size_t saved_position);
+    // Re-orders `entries` itself by song id.
+    void cmd_sort_by_id();
+    // The position in `entries` of the selected row's entry.
+    std::optional<std::size_t> selected_position() const { return list_view_.selected(); }
+
+    // Entry form.
+    void cmd_new();
+    void cmd_save_one();
+    void cmd_delete();
+    void fill_form(const json::Value& entry);
+    // The form field text of `key` ("var_" and the key); throws
+    // std::out_of_range for a key that has no field.
+    tk::TextVar& form_var(std::string_view key);
     void update_next_id_label();
 
     // The deferred start-up step, run once by the event loop.
@@ -61,10 +89,37 @@ class App {
     const std::string menubar = ".menubar";
     const std::string file_menu = ".menubar.file";
     const std::string top_bar = ".top_bar";
+    const std::string sort_label = ".top_bar.sort_label";
+    const std::string sort_combo = ".top_bar.sort_combo";
+    const std::string search_label = ".top_bar.search_label";
+    const std::string search_entry = ".top_bar.search_entry";
     const std::string btn_open = ".top_bar.btn_open";
     const std::string main_pane = ".main_pane";
     const std::string list_pane = ".main_pane.list_pane";
     const std::string form_pane = ".main_pane.form_pane";
+    const std::string listbox = ".main_pane.list_pane.listbox";
+    const std::string form = ".main_pane.form_pane.form";
+    const std::string e_song_id = form + ".e_song_id";
+    const std::string e_title = form + ".e_title";
+    const std::string e_title_ascii = form + ".e_title_ascii";
+    const std::string e_genre = form + ".e_genre";
+    const std::string e_artist = form + ".e_artist";
+    const std::string e_font_idx = form + ".e_font_idx";
+    const std::string e_game_version = form + ".e_game_version";
+    const std::string e_volume = form + ".e_volume";
+    const std::string e_bga_filename = form + ".e_bga_filename";
+    const std::string e_bga_delay = form + ".e_bga_delay";
+    // Each level key with its field, in level order.
+    std::vector<std::pair<std::string, std::string>> level_entries;
+    const std::string button_bar = form + ".bar";
+    const std::string btn_new = button_bar + ".btn_new";
+    const std::string btn_save_one = button_bar + ".btn_save_one";
+    const std::string btn_delete = button_bar + ".btn_delete";
+    const std::string frame_bms_drop = button_bar + ".frame_bms_drop";
+    const std::string btn_sort_id = button_bar + ".btn_sort_id";
+    const std::string btn_save_json = button_bar + ".btn_save_json";
+    const std::string dnd_label = form + ".dnd_label";
+    const std::string next_id_label = form + ".next_id_label";
     const std::string status_bar = ".status_bar";
     const std::string status_label = ".status_bar.status_label";
     const std::string open_log_btn = ".status_bar.open_log_btn";
@@ -75,8 +130,37 @@ class App {
     // handler must not end the editor's event loop.
     std::string callback(std::function<void()> fn);
 
+    // The list's rows for the entries of `view` (element i standing at
+    // position i), computed without changing anything.
+    struct ListRows {
+        std::vector<std::size_t> positions;
+        std::vector<std::string> texts;
+    };
+    ListRows _compute_rows(std::span<const json::Value* const> view);
+    // One pointer per element of `entries`, for views of how it will stand.
+    std::vector<const json::Value*> _view_of_entries() const;
+    ListRows _compute_rows(const json::Array& of_entries);
+    // Puts rows computed for the current `entries` on the screen, and with
+    // rows selects the first and loads it into the form.
+    void _show_rows(ListRows rows);
+    // _show_rows(), then the entry at `saved_position` selected and loaded
+    // when a row shows it, and the next free id updated.
+    void _select_saved(ListRows rows, std::size_t saved_position);
+    // A rebuild asked for by the search text or the sort selector, which
+    // reports nothing: on a failure the list keeps its rows.
+    void _refresh_list_quietly() noexcept;
+
     void _build_menu();
     void _build_ui();
+    void _build_sort_and_search();
+    void _build_song_list();
+    void _build_form();
+    // A label and a field for `key` in grid row `row`, bound to a new text
+    // "var_<key>"; returns the field's path.
+    std::string _add_labeled_entry(const std::string& grid, std::string_view key, int row,
+                                   int width);
+    std::array<std::string, editor::FORM_FIELD_COUNT> _form_texts() const;
+    void _set_form_texts(const std::array<std::string, editor::FORM_FIELD_COUNT>& texts);
     void _check_dnd();
 
     tk::Interp& tk_;
@@ -84,6 +168,8 @@ class App {
     FileOpener& file_opener_;
     bool dnd_enabled_;
     std::vector<tk::Command> commands_;
+    SongListView list_view_;
+    std::array<std::unique_ptr<tk::TextVar>, editor::FORM_FIELD_COUNT> form_vars_;
     std::string startup_timer_;
     bool startup_done_ = false;
 };

@@ -26,23 +26,14 @@ void App::cmd_open() {
 void App::load_json(const std::string& path) {
     json::Value database = read_json(path);
     json::Object& members = database.as_object();
+    json::Array& data = members.at("data").as_array();
+    ListRows rows = _compute_rows(data);
+    std::optional<std::string> opened_path = path;
 
-    std::optional<std::string> previous_path = std::move(json_path);
-    json::Value previous_data_ver = std::move(data_ver);
-    json::Array previous_entries = std::move(entries);
-    json_path = path;
+    json_path = std::move(opened_path);
     data_ver = std::move(members.at("data_ver"));
-    entries = std::move(members.at("data").as_array());
-    try {
-        refresh_list();
-    } catch (...) {
-        // The list changes nothing when it fails, so with the previous
-        // database back the editor is as it was before the open.
-        json_path = std::move(previous_path);
-        data_ver = std::move(previous_data_ver);
-        entries = std::move(previous_entries);
-        throw;
-    }
+    entries = std::move(data);
+    _show_rows(std::move(rows));
     status("読み込み完了");
     update_next_id_label();
 }

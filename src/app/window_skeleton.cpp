@@ -27,6 +27,7 @@ void App::_build_ui() {
     // the open button stands at the right end.
     tk_.call({"ttk::frame", top_bar});
     tk_.call({"pack", top_bar, "-side", "top", "-fill", "x", "-padx", "8", "-pady", "4"});
+    _build_sort_and_search();
     tk_.call({"ttk::button", btn_open, "-text", "JSONを開く...", "-command",
               callback([this] { cmd_open(); })});
     tk_.call({"pack", btn_open, "-side", "right"});
@@ -39,6 +40,8 @@ void App::_build_ui() {
     tk_.call({"ttk::frame", form_pane});
     tk_.call({main_pane, "add", list_pane, "-weight", "1"});
     tk_.call({main_pane, "add", form_pane, "-weight", "2"});
+    _build_song_list();
+    _build_form();
 
     // Status bar, packed after the main area so it is the first to lose
     // height when the window is too short.

@@ -1,0 +1,83 @@
+// list_positions (the song list's search and sort, done at every keystroke in
+// the search field) on generated databases of 10,000 and 100,000 songs.
+//
+//   build/bench-editor/bench/list_bench [--data-dir=DIR] [benchmark flags]
+//
+// The databases are generated on first use (see generated_database.hpp).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "database/database_file.hpp"
+#include "editor/song_list.hpp"
+#include "generated_database.hpp"
+
+namespace {
+
+// Read once per size, kept for every benchmark of that size.
+const json::Array& entries(std::size_t songs) {
+    static std::map<std::size_t, json::Value> databases;
+    auto found = databases.find(songs);
+    if (found == databases.end()) {
+        const auto file = mde::bench::generated_database(songs);
+        found = databases.emplace(songs, mde::read_json(file.string())).first;
+    }
+    return found->second.as_object().at("data").as_array();
+}
+
+void run(benchmark::State& state, std::string_view search, std::string_view sort_key) {
+    const json::Array& data = entries(static_cast<std::size_t>(state.range(0)));
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto positions = mde::editor::list_positions(data, search, sort_key);
+        rows = positions.size();
+        benchmark::DoNotOptimize(positions);
+    }
+    state.counters["songs"] = static_cast<double>(state.range(0));
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// Keys: none; one letter that many artists hold ("DJ Kaze", "feat."); a
+// number that few ids hold.
+BENCHMARK_CAPTURE(run, empty_key_by_id, "", "song_id_asc")->Apply(sizes);
+BENCHMARK_CAPTURE(run, empty_key_by_title, "", "title_昇順")->Apply(sizes);
+BENCHMARK_CAPTURE(run, one_letter_by_id, "A", "song_id_asc")->Apply(sizes);
+BENCHMARK_CAPTURE(run, one_letter_by_title, "A", "title_昇順")->Apply(sizes);
+BENCHMARK_CAPTURE(run, few_by_id, "1234", "song_id_降順")->Apply(sizes);
+BENCHMARK_CAPTURE(run, few_by_title, "1234", "title_降順")->Apply(sizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    constexpr std::string_view kDataDir = "--data-dir=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with(kDataDir)) {
+            mde::bench::use_data_directory(std::string(arg.substr(kDataDir.size())));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "list_bench: %s\n", error.what());
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "app/song_list_view.hpp"
+
+#include <charconv>
+#include <utility>
+
+#include "support/tk/text.hpp"
+
+namespace mde {
+
+SongListView::SongListView(tk::Interp& tk, std::string path)
+    : tk_(tk), path_(std::move(path)), scroll_(path_ + "_scroll") {}
+
+SongListView::~SongListView() {
+    for (Tcl_Obj* id : ids_) {
+        Tcl_DecrRefCount(id);
+    }
+}
+
+void SongListView::build(const std::string& parent) {
+    // Items are drawn without the tree's indicator column: the list is flat.
+    tk_.call({"ttk::style", "layout", "SongList.Treeview.Item",
+              tk::List{"Treeitem.padding", "-sticky", "nswe", "-children",
+                       tk::List{"Treeitem.text", "-side", "left", "-sticky", ""}}});
+    tk_.call({"ttk::treeview", path_, "-style", "SongList.Treeview", "-show", "tree", "-selectmode",
+              "browse", "-columns", "", "-yscrollcommand", tk::List{scroll_, "set"}});
+    tk_.call(
+        {"ttk::scrollbar", scroll_, "-orient", "vertical", "-command", tk::List{path_, "yview"}});
+    tk_.call({"pack", scroll_, "-in", parent, "-side", "right", "-fill", "y"});
+    tk_.call({"pack", path_, "-in", parent, "-side", "left", "-fill", "both", "-expand", "1"});
+}
+
+Tcl_Obj* SongListView::id_of(std::size_t position) {
+    return ids_[position];
+}
+
+void SongListView::ensure_items(std::size_t count) {
+    while (ids_.size() < count) {
+        Tcl_Obj* id = tk::new_text(std::to_string(ids_.size()));
+        Tcl_IncrRefCount(id);
+        tk_.call({path_, "insert", "", "end", "-id", tk::Word(id)});
+        ids_.push_back(id);
+        shown_.emplace_back();
+    }
+}
+
+void SongListView::show(const std::vector<std::size_t>& positions,
+                        const std::vector<std::string>& texts, std::size_t entry_count) {
+    if (ids_.size() > entry_count) {
+        std::vector<tk::Word> gone;
+        gone.reserve(ids_.size() - entry_count);
+        for (std::size_t i = entry_count; i < ids_.size(); ++i) {
+            gone.emplace_back(ids_[i]);
+        }
+        tk_.call({path_, "delete", tk::List(std::move(gone))});
+        for (std::size_t i = entry_count; i < ids_.size(); ++i) {
+            Tcl_DecrRefCount(ids_[i]);
+        }
+        ids_.resize(entry_count);
+        shown_.resize(entry_count);
+    }
+    ensure_items(entry_count);
+
+    for (std::size_t row = 0; row < positions.size(); ++row) {
+        const std::size_t position = positions[row];
+        if (shown_[position] != texts[row]) {
+            tk_.call({path_, "item", tk::Word(id_of(position)), "-text", texts[row]});
+            shown_[position] = texts[row];
+        }
+    }
+
+    clear_selection();
+    std::vector<Tcl_Obj*> attached;
+    attached.reserve(positions.size());
+    for (std::size_t position : positions) {
+        attached.push_back(id_of(position));
+    }
+    tk::Word children(Tcl_NewListObj(static_cast<int>(attached.size()), attached.data()));
+    tk_.call({path_, "children", "", children});
+    tk_.call({path_, "yview", "moveto", "0"});
+}
+
+void SongListView::select(std::size_t position) {
+    const tk::Word id(id_of(position));
+    tk_.call({path_, "selection", "set", tk::List{id}});
+    tk_.call({path_, "focus", id});
+    tk_.call({path_, "see", id});
+}
+
+void SongListView::clear_selection() {
+    tk_.call({path_, "selection", "set", tk::List{}});
+}
+
+std::optional<std::size_t> SongListView::selected() const {
+    const std::vector<std::string> ids = tk::split_list(tk_.call({path_, "selection"}));
+    if (ids.empty()) {
+        return std::nullopt;
+    }
+    std::size_t position = 0;
+    const std::string& id = ids.front();
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), position);
+    if (error != std::errc() || end != id.data() + id.size() || position >= ids_.size()) {
+        return std::nullopt;
+    }
+    return position;
+}
+
+}  // namespace mde

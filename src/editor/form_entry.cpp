@@ -1,0 +1,113 @@
+#include "editor/form_entry.hpp"
+
+#include "database/song_entry.hpp"
+#include "editor/song_id.hpp"
+#include "editor/unicode_text.hpp"
+#include "editor/whole_number_reading.hpp"
+
+namespace mde::editor {
+
+namespace {
+
+// The order in which the form's fields are read, so that the first failing
+// field in it is the one reported.
+constexpr std::string_view kReadingOrder[] = {
+    "song_id",   "title",        "title_ascii", "genre",        "artist",
+    "font_idx",  "game_version", "SPB_level",   "SPN_level",    "SPH_level",
+    "SPA_level", "SPL_level",    "DPB_level",   "DPN_level",    "DPH_level",
+    "DPA_level", "DPL_level",    "volume",      "bga_filename", "bga_delay"};
+
+constexpr std::string_view kRequired[] = {"title", "artist", "genre", "bga_filename"};
+
+json::Value field_value(const FormField& field, const std::string& text) {
+    if (!field.whole_number) {
+        return json::Value(text);
+    }
+    const std::string_view trimmed = trim_white_space(text);
+    if (trimmed.empty()) {
+        return DEFAULT_ENTRY().at(field.key);
+    }
+    WholeNumber number;
+    try {
+        number = whole_number_from_text(trimmed);
+    } catch (const NotAWholeNumber&) {
+        throw FormRefused(std::string(field.key) + " は整数で入力してください");
+    }
+    if (field.level && (number < WholeNumber(0) || number > WholeNumber(99))) {
+        throw FormRefused(std::string(field.key) + " は 0〜99 で入力してください");
+    }
+    return stored_number(number);
+}
+
+}  // namespace
+
+json::Value stored_number(const WholeNumber& number) {
+    if (number.fits_int64()) {
+        return json::Value(number.as_int64());
+    }
+    return json::Value::integer_from_digits(number.text());
+}
+
+json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts) {
+    json::Object entry = DEFAULT_ENTRY();
+    for (std::string_view key : kReadingOrder) {
+        const std::size_t index = form_field_index(key);
+        entry.set(key, field_value(FORM_FIELDS[index], texts[index]));
+    }
+    return entry;
+}
+
+void check_required_fields(const json::Object& entry) {
+    for (std::string_view key : kRequired) {
+        const json::Value* value = entry.find(key);
+        if (value == nullptr || !value->is_string() ||
+            trim_white_space(value->as_string()).empty()) {
+            throw FormRefused("必須項目（title/artist/genre/bga_filename）は空にできません。");
+        }
+    }
+}
+
+std::vector<std::size_t> positions_with_id(const json::Array& entries, const WholeNumber& id) {
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (song_id_of(entries[i], i, WholeNumber(-1)) == id) {
+            positions.push_back(i);
+        }
+    }
+    return positions;
+}
+
+WholeNumber suggest_next_id(const json::Array& entries) {
+    if (entries.empty()) {
+        return WholeNumber(1000);
+    }
+    WholeNumber largest = song_id_of(entries[0], 0, WholeNumber(0));
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        WholeNumber id = song_id_of(entries[i], i, WholeNumber(0));
+        if (id > largest) {
+            largest = std::move(id);
+        }
+    }
+    return largest.plus_one();
+}
+
+json::Object merge_with_defaults(const json::Object& entry) {
+    json::Object merged = DEFAULT_ENTRY();
+    for (const json::Member& member : entry) {
+        merged.set(member.key(), member.value);
+    }
+    return merged;
+}
+
+json::Object merge_preserve_unknown(const json::Object& stored, const json::Object& form_entry) {
+    json::Object merged = stored;
+    for (std::string_view key : KEY_ORDER) {
+        const json::Value* value = form_entry.find(key);
+        if (value != nullptr) {
+            merged.set(key, *value);
+        }
+    }
+    return merged;
+}
+
+}  // namespace mde::editor

@@ -1,0 +1,56 @@
+// Building a song entry from the form's texts, and the checks a form save
+// makes before it changes anything.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "json/value.hpp"
+#include "editor/form_fields.hpp"
+#include "editor/whole_number.hpp"
+
+namespace mde::editor {
+
+// A form that cannot be saved; what() is the message shown to the user.
+class FormRefused : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A fresh song entry with exactly the 40 known keys in their order: the
+// fields' values read in the form's reading order, every other known key its
+// fixed value. Text fields are taken exactly as typed; a whole-number field
+// empty or of white space only takes its empty-field value. Throws
+// FormRefused "{key} は整数で入力してください" or "{key} は 0〜99 で入力してください"
+// for the first field that fails. `texts` are in FORM_FIELDS order.
+json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts);
+
+// Throws FormRefused when title, artist, genre or bga_filename holds nothing
+// but white space.
+void check_required_fields(const json::Object& entry);
+
+// The positions, in order, of the entries whose song id equals `id` (an entry
+// without one counts as -1). Throws, naming the entry, when a stored song_id
+// is no whole number or an element is no object.
+std::vector<std::size_t> positions_with_id(const json::Array& entries, const WholeNumber& id);
+
+// The next free song id: 1000 for no entries, else the largest id (missing:
+// 0) plus 1. Throws like positions_with_id().
+WholeNumber suggest_next_id(const json::Array& entries);
+
+// A whole number as the database file stores it.
+json::Value stored_number(const WholeNumber& number);
+
+// A copy of the default entry that then takes every member of `entry`, in
+// its order: a known key in its place, any other key at the end.
+json::Object merge_with_defaults(const json::Object& entry);
+
+// The stored entry's members in their order, then each known key's value
+// from the form's entry: in its place where the stored entry had it, at the
+// end where it did not. Foreign keys keep their stored values.
+json::Object merge_preserve_unknown(const json::Object& stored, const json::Object& form_entry);
+
+}  // namespace mde::editor

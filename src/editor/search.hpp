@@ -1,0 +1,22 @@
+// What the song list's search compares: the search key and each entry's
+// lower-cased match text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "json/value.hpp"
+#include "editor/listed_members.hpp"
+
+namespace mde::editor {
+
+// The search text without Unicode white space at either end, lower-cased
+// (lower_case()).
+std::string search_key(std::string_view search_text);
+
+// Appends the entry's match text, not yet lower-cased: the text forms of its
+// song_id, title and artist, each "" where missing, joined by one space.
+void append_match_text(std::string& out, const ListedMembers& entry);
+void append_match_text(std::string& out, const json::Object& entry);
+
+}  // namespace mde::editor

@@ -1,0 +1,42 @@
+// The song list without its window: which entries it shows, in which order,
+// and how each row reads; and the re-order of the database by song id.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/value.hpp"
+
+namespace mde::editor {
+
+// The text form of the entry's song_id, two spaces, the text form of its
+// title ("" for either where missing). `entry` must be an object.
+std::string row_text(const json::Value& entry);
+
+// The positions in `entries` of the list's rows, in row order: the entries
+// whose lower-cased match text holds search_key(search_text) as one run (all
+// of them for an empty key), stably sorted as parse_sort_choice(sort_key)
+// says: by song id as a whole number (missing: 0), or by the text form of
+// title or artist byte by byte, which is code point order (missing: "").
+// Ties keep their order in `entries` in both directions.
+//
+// Throws, before anything is returned, when an element is not an object, or,
+// under a sort by song id, when the song_id of a listed entry is no whole
+// number (NotAWholeNumber). The ids of entries that the search leaves out
+// are not read.
+std::vector<std::size_t> list_positions(const json::Array& entries, std::string_view search_text,
+                                        std::string_view sort_key);
+// The same over entries given by pointer, for an order that the database does
+// not have yet: positions, and places in messages, index `entries`.
+std::vector<std::size_t> list_positions(std::span<const json::Value* const> entries,
+                                        std::string_view search_text, std::string_view sort_key);
+
+// The permutation that sorts `entries` ascending by song id (missing: 0),
+// stably: element i is the position of the entry that goes to place i. Every
+// key is read before it returns; throws as list_positions() does.
+std::vector<std::size_t> order_by_song_id(const json::Array& entries);
+
+}  // namespace mde::editor

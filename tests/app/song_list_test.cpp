@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/app_fixture.hpp"
+#include "support/tk/hostile_texts.hpp"
+#include "support/tk/text.hpp"
+
+namespace {
+
+using mde::testing::AppTest;
+using mde::testing::database_text;
+using mde::testing::song;
+using mde::testing::write_file;
+
+// An entry with only the members given, as a hand-made file may hold.
+json::Value entry(std::initializer_list<std::pair<std::string_view, json::Value>> members) {
+    return json::Value(json::Object(members));
+}
+
+class SongListTest : public AppTest {
+  protected:
+    // Opens a database of these entries through the open command.
+    void open(json::Array data) {
+        write_file("music_data.json", database_text(std::move(data)));
+        dialogs.paths.push_back("music_data.json");
+        app->cmd_open();
+        ASSERT_TRUE(dialogs.of_kind("error").empty()) << dialogs.of_kind("error")[0].message;
+    }
+
+    // The texts of the list's rows, top to bottom.
+    std::vector<std::string> rows() {
+        std::vector<std::string> texts;
+        for (const std::string& id : tk::split_list(tk.call({app->listbox, "children", ""}))) {
+            texts.push_back(tk.call({app->listbox, "item", id, "-text"}));
+        }
+        return texts;
+    }
+
+    // Picks an item of the sort selector as the user does.
+    void pick_sort(const std::string& item) {
+        app->sort_key.set(item);
+        tk.call({"event", "generate", app->sort_combo, "<<ComboboxSelected>>"});
+    }
+
+    std::vector<std::string> selected_rows() {
+        std::vector<std::string> texts;
+        for (const std::string& id : tk::split_list(tk.call({app->listbox, "selection"}))) {
+            texts.push_back(tk.call({app->listbox, "item", id, "-text"}));
+        }
+        return texts;
+    }
+};
+
+TEST_F(SongListTest, TopBarHoldsSortAndSearchBeforeTheOpenButton) {
+    start();
+    EXPECT_EQ(tk::split_list(tk.call({"pack", "slaves", app->top_bar})),
+              (std::vector<std::string>{app->sort_label, app->sort_combo, app->search_label,
+                                        app->search_entry, app->btn_open}));
+    EXPECT_EQ(tk.call({app->sort_label, "cget", "-text"}), "並び替え");
+    EXPECT_EQ(tk.call({app->search_label, "cget", "-text"}), "検索");
+    EXPECT_EQ(tk.call({app->sort_combo, "cget", "-state"}), "readonly");
+    EXPECT_EQ(tk.call({app->sort_combo, "cget", "-width"}), "18");
+    EXPECT_EQ(tk::split_list(tk.call({app->sort_combo, "cget", "-values"})),
+              (std::vector<std::string>{"song_id_昇順", "song_id_降順", "title_昇順", "title_降順",
+                                        "artist_昇順", "artist_降順"}));
+    EXPECT_EQ(tk.call({app->sort_combo, "get"}), "song_id_asc");
+    EXPECT_EQ(tk.call({app->search_entry, "cget", "-width"}), "40");
+    EXPECT_EQ(tk.call({"dict", "get", tk.call({"pack", "info", app->sort_combo}), "-padx"}), "6");
+    EXPECT_EQ(tk.call({"dict", "get", tk.call({"pack", "info", app->search_label}), "-padx"}),
+              "16 2");
+    EXPECT_EQ(tk.call({app->listbox, "cget", "-selectmode"}), "browse");
+    EXPECT_EQ(tk.call({app->listbox, "cget", "-show"}), "tree");
+}
+
+TEST_F(SongListTest, SearchFindsBySubstringOfIdTitleAndArtist) {
+    start();
+    open({entry({{"song_id", 1001}, {"title", "夜明けのBeat"}, {"artist", "Alpha"}}),
+          entry({{"song_id", 1002}, {"title", "STRASSE"}, {"artist", "ẞeta"}}),
+          entry({{"song_id", 1003}, {"title", "İstanbul"}, {"artist", "Ｆｕｌｌ"}}),
+          entry({{"song_id", 1004}, {"title", "beat it"}, {"artist", "gamma"}})});
+    const struct {
+        std::string search;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"", {"1001  夜明けのBeat", "1002  STRASSE", "1003  İstanbul", "1004  beat it"}},
+        {" \t\u3000", {"1001  夜明けのBeat", "1002  STRASSE", "1003  İstanbul", "1004  beat it"}},
+        {"BEAT", {"1001  夜明けのBeat", "1004  beat it"}},
+        {"beat", {"1001  夜明けのBeat", "1004  beat it"}},
+        {"\u3000beat ", {"1001  夜明けのBeat", "1004  beat it"}},
+        {"1001 夜", {"1001  夜明けのBeat"}},
+        {"beat alpha", {"1001  夜明けのBeat"}},
+        {"ß", {"1002  STRASSE"}},  // the artist's capital sharp s lower-cases to ß
+        {"i̇stanbul", {"1003  İstanbul"}},
+        {"istanbul", {}},
+        {"ｆｕｌｌ", {"1003  İstanbul"}},
+        {"full", {}},
+        {"no such song", {}},
+    };
+    for (const auto& c : cases) {
+        app->search_var.set(c.search);
+        EXPECT_EQ(rows(), c.rows) << c.search;
+    }
+}
+
+TEST_F(SongListTest, SixSortsAndTheInitialTextKeepTiesInFileOrder) {
+    start();
+    open({entry({{"song_id", 5}, {"title", "b"}, {"artist", "ｂ"}}),
+          entry({{"song_id", "007"}, {"title", "B"}, {"artist", "さ"}}),
+          entry({{"title", "サ"}, {"artist", "A"}}), entry({{"song_id", 5}, {"title", "曲"}}),
+          entry({{"song_id", json::Value::integer_from_digits("123456789012345678901234567890")},
+                 {"title", "ｂ"},
+                 {"artist", "a"}}),
+          entry({{"song_id", json::Value::integer_from_digits("12345678901234567890123456789")},
+                 {"title", "さ"},
+                 {"artist", "a"}})});
+    const std::string big = "123456789012345678901234567890  ｂ";
+    const std::string less_big = "12345678901234567890123456789  さ";
+    const struct {
+        std::string sort;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"song_id_asc", {"  サ", "5  b", "5  曲", "007  B", less_big, big}},
+        {"song_id_昇順", {"  サ", "5  b", "5  曲", "007  B", less_big, big}},
+        {"song_id_降順", {big, less_big, "007  B", "5  b", "5  曲", "  サ"}},
+        // By code point: B, b, hiragana, katakana, kanji, full-width ｂ.
+        {"title_昇順", {"007  B", "5  b", less_big, "  サ", "5  曲", big}},
+        {"title_降順", {big, "5  曲", "  サ", less_big, "5  b", "007  B"}},
+        {"artist_昇順", {"5  曲", "  サ", big, less_big, "007  B", "5  b"}},
+        {"artist_降順", {"5  b", "007  B", big, less_big, "  サ", "5  曲"}},
+    };
+    for (const auto& c : cases) {
+        pick_sort(c.sort);
+        EXPECT_EQ(rows(), c.rows) << c.sort;
+    }
+}
+
+TEST_F(SongListTest, RebuildSelectsTheFirstRowAndFillsTheFormBeforeItReturns) {
+    start();
+    open({song(1, "first"), song(2, "second"), song(3, "third")});
+    EXPECT_EQ(selected_rows(), (std::vector<std::string>{"1  first"}));
+    EXPECT_EQ(app->form_var("title").get(), "first");
+
+    app->form_var("title").set("unsaved edit");
+    app->search_var.set("thi");  // no event handled in between
+    EXPECT_EQ(app->form_var("title").get(), "third");
+    EXPECT_EQ(app->form_var("song_id").get(), "3");
+    EXPECT_EQ(app->filtered_indices, (std::vector<std::size_t>{2}));
+
+    // No match: no row, nothing selected, the form keeps what it shows.
+    app->form_var("title").set("typed");
+    app->search_var.set("zzz");
+    tk.process_events();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(selected_rows().empty());
+    EXPECT_FALSE(app->selected_position().has_value());
+    EXPECT_EQ(app->form_var("title").get(), "typed");
+}
+
+TEST_F(SongListTest, PickingTheShownItemAgainReloadsTheFirstRow) {
+    start();
+    open({song(2, "b"), song(1, "a")});
+    pick_sort("title_昇順");
+    app->form_var("title").set("edited");
+    pick_sort("title_昇順");
+    EXPECT_EQ(app->form_var("title").get(), "a");
+}
+
+TEST_F(SongListTest, ClickingARowLoadsItsEntry) {
+    start();
+    open({song(1, "one"), song(2, "two")});
+    tk.call({app->listbox, "selection", "set", tk::List{"1"}});
+    tk.process_events();
+    EXPECT_EQ(app->selected_position(), 1u);
+    EXPECT_EQ(app->form_var("title").get(), "two");
+}
+
+TEST_F(SongListTest, SelectionSurvivesSelectingTextElsewhere) {
+    start();
+    open({song(1, "one"), song(2, "two")});
+    tk.call({app->listbox, "selection", "set", tk::List{"1"}});
+    tk.process_events();
+    tk.call({"ttk::entry", ".elsewhere"});
+    tk.call({".elsewhere", "insert", "0", "some text"});
+    tk.call({".elsewhere", "selection", "range", "0", "end"});
+    tk.call({app->search_entry, "selection", "range", "0", "end"});
+    tk.call({".elsewhere", "selection", "range", "0", "end"});
+    tk.process_events();
+    EXPECT_EQ(app->selected_position(), 1u);
+}
+
+TEST_F(SongListTest, RowsShowHostileTextsAsTheyAre) {
+    start();
+    json::Array data;
+    for (const std::string& text : mde::testing::hostile_texts()) {
+        data.push_back(song(1, text));
+    }
+    open(data);
+    std::vector<std::string> expected;
+    for (const std::string& text : mde::testing::hostile_texts()) {
+        expected.push_back("1  " + text);
+    }
+    EXPECT_EQ(rows(), expected);
+    app->search_var.set(mde::testing::hostile_texts().back());
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST_F(SongListTest, OtherKindsOfValuesShowByTheirJsonText) {
+    start();
+    pick_sort("title_昇順");
+    open({entry({{"song_id", 1.5},
+                 {"title", json::Value(json::Array{json::Value(1), json::Value(2)})}}),
+          entry({{"song_id", true}, {"title", json::Value(json::Object{{"a", json::Value(1)}})}}),
+          entry({{"song_id", nullptr}, {"title", 100.0}})});
+    pick_sort("title_昇順");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"null  100.0", "1.5  [1, 2]", "true  {\"a\": 1}"}));
+}
+
+TEST_F(SongListTest, RebuildFromTheSelectorThatFailsKeepsTheRowsAndSaysNothing) {
+    start();
+    pick_sort("title_昇順");
+    open({song(1, "b"), entry({{"song_id", "abc"}, {"title", "a"}})});
+    EXPECT_EQ(rows(), (std::vector<std::string>{"abc  a", "1  b"}));
+    const auto log_before = log_messages();
+    pick_sort("song_id_昇順");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"abc  a", "1  b"}));
+    EXPECT_EQ(app->filtered_indices, (std::vector<std::size_t>{1, 0}));
+    EXPECT_EQ(log_messages(), log_before);
+    EXPECT_TRUE(dialogs.asked.size() == 1u);  // the open dialog alone
+    app->search_var.set("a");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"abc  a", "1  b"}));
+}
+
+TEST_F(SongListTest, OpenWhoseListCannotBeBuiltChangesNothing) {
+    start();
+    open({song(1, "kept")});
+    write_file("bad.json", database_text({song(2, "x"), json::Value(3)}));
+    dialogs.paths.push_back("bad.json");
+    app->cmd_open();
+    ASSERT_EQ(dialogs.of_kind("error").size(), 1u);
+    EXPECT_EQ(dialogs.of_kind("error")[0].message,
+              "JSONの読み込みに失敗しました。\ndata[1] is a whole number, not an object");
+    EXPECT_EQ(app->json_path, "music_data.json");
+    EXPECT_EQ(app->entries.size(), 1u);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1  kept"}));
+    EXPECT_EQ(app->form_var("title").get(), "kept");
+}
+
+TEST_F(SongListTest, ReselectsTheSavedEntryByItsPosition) {
+    start();
+    open({song(7, "other with the same id"), song(7, "saved"), song(8, "x")});
+    app->after_save_refresh_select(1);
+    EXPECT_EQ(app->selected_position(), 1u);
+    EXPECT_EQ(app->form_var("title").get(), "saved");
+
+    // Hidden by the search: the first visible row stays selected.
+    app->search_var.set("x");
+    app->after_save_refresh_select(1);
+    EXPECT_EQ(app->selected_position(), 2u);
+    EXPECT_EQ(app->form_var("title").get(), "x");
+}
+
+TEST_F(SongListTest, ReorderByIdMovesEntriesAndKeepsTheListsOwnOrder) {
+    start();
+    open({song(3, "same"), song(1, "same"), song(2, "a"), entry({{"title", "none"}})});
+    pick_sort("title_昇順");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"2  a", "  none", "3  same", "1  same"}));
+    app->cmd_sort_by_id();
+    std::vector<std::string> titles;
+    for (const json::Value& e : app->entries) {
+        titles.push_back(std::string(e.as_object().at("title").as_string()));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"none", "same", "a", "same"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"2  a", "  none", "1  same", "3  same"}));
+    EXPECT_EQ(app->status_var.get(), "song_idで並び替えました");
+    const auto messages = log_messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], "[STATUS] song_idで並び替えました");
+    EXPECT_EQ(messages.back(), "[INFO] sort by song_id");
+}
+
+TEST_F(SongListTest, ReorderWithALetterIdShowsTheDialogAndMovesNothing) {
+    start();
+    pick_sort("title_昇順");
+    open({song(2, "b"), entry({{"song_id", "abc"}, {"title", "a"}}), song(1, "c")});
+    const std::string status_before = app->status_var.get();
+    app->cmd_sort_by_id();
+    ASSERT_EQ(dialogs.of_kind("error").size(), 1u);
+    const mde::testing::AskedDialog error = dialogs.of_kind("error")[0];
+    EXPECT_EQ(error.title, "エラー");
+    EXPECT_EQ(error.message.rfind("並び替えに失敗しました。\ndata[1].song_id: ", 0), 0u)
+        << error.message;
+    EXPECT_EQ(log_messages().back(),
+              "[ERROR] sort_by_id failed: " + error.message.substr(error.message.find('\n') + 1));
+    EXPECT_EQ(app->entries[0].as_object().at("title").as_string(), "b");
+    EXPECT_EQ(app->entries[1].as_object().at("title").as_string(), "a");
+    EXPECT_EQ(app->status_var.get(), status_before);
+}
+
+}  // namespace
