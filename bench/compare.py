@@ -270,7 +270,7 @@ def compare(programs, songs, args):
         print(f"generating {database} ...", flush=True)
         run([sys.executable, str(GENERATOR), "--", str(songs), str(database)])
     size = database.stat().st_size
-    content = database.read_bytes()  # every side starts from the page cache
+    database.read_bytes()  # every side starts from the page cache
     outputs = {name: args.data_dir / f"written_by_{name}.json"
                for name in ("python3", "RapidJSON", "C++")}
     commands = {"python3": [sys.executable, "-c", PYTHON_SIDE],
@@ -286,7 +286,9 @@ def compare(programs, songs, args):
             sides[name] = best_of(command + [str(database), str(outputs[name])], args.runs)
         same = (filecmp.cmp(database, outputs["C++"], shallow=False),
                 filecmp.cmp(database, outputs["python3"], shallow=False))
-        floor = disk_floor(content, outputs["C++"], args.runs)
+        # Read only now: a child's peak resident memory starts from this process's
+        # resident memory when it is started, so the children come first.
+        floor = disk_floor(database.read_bytes(), outputs["C++"], args.runs)
         if "editor" in programs and not args.no_editor:
             print(f"{songs:,} songs: the editor under Xvfb, {args.runs} run(s) ...", flush=True)
             editor = measure_editor(programs["editor"], database, args.runs)
