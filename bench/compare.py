@@ -49,6 +49,15 @@ PYTHON_SIDE = r"""
 import json, resource, sys, time
 source, target = sys.argv[1], sys.argv[2]
 def peak():
+    # The process's own high mark where there is one: getrusage's starts from
+    # the parent's memory at the fork.
+    try:
+        with open("/proc/self/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) * 1024
+    except OSError:
+        pass
     kilobytes = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
     return kilobytes * (1 if sys.platform == "darwin" else 1024)
 start, cpu_start = time.perf_counter(), time.process_time()
@@ -286,8 +295,6 @@ def compare(programs, songs, args):
             sides[name] = best_of(command + [str(database), str(outputs[name])], args.runs)
         same = (filecmp.cmp(database, outputs["C++"], shallow=False),
                 filecmp.cmp(database, outputs["python3"], shallow=False))
-        # Read only now: a child's peak resident memory starts from this process's
-        # resident memory when it is started, so the children come first.
         floor = disk_floor(database.read_bytes(), outputs["C++"], args.runs)
         if "editor" in programs and not args.no_editor:
             print(f"{songs:,} songs: the editor under Xvfb, {args.runs} run(s) ...", flush=True)

@@ -6,10 +6,29 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace bench {
 
+// The peak resident memory of this program. On Linux the process's own high
+// mark (VmHWM): getrusage's figure starts from the parent's memory at the
+// fork, which a script that holds a large file would lend to every child.
 inline long long peak_resident_bytes() {
+#ifdef __linux__
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long long kilobytes = -1;
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::sscanf(line, "VmHWM: %lld kB", &kilobytes) == 1) {
+                break;
+            }
+        }
+        std::fclose(status);
+        if (kilobytes >= 0) {
+            return kilobytes * 1024;
+        }
+    }
+#endif
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
 #ifdef __APPLE__
