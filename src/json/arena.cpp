@@ -20,6 +20,11 @@ constexpr std::size_t kBlockSize = std::size_t{2} << 20;
 constexpr std::size_t kHeaderSize = 16;
 constexpr std::size_t kLargePiece = kBlockSize / 4;
 
+struct BlockHeader {
+    Arena* arena;
+};
+static_assert(sizeof(BlockHeader) <= kHeaderSize);
+
 std::size_t round_up(std::size_t n, std::size_t to) {
     return (n + to - 1) / to * to;
 }
@@ -34,16 +39,17 @@ void* take_from_system(std::size_t size, bool large_pages) {
     if (mapped == MAP_FAILED) {
         throw std::bad_alloc();
     }
-    const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = round_up(begin, kBlockSize);
-    if (aligned > begin) {
-        munmap(mapped, aligned - begin);
+    char* const begin = static_cast<char*>(mapped);
+    const std::size_t skip =
+        (kBlockSize - reinterpret_cast<std::uintptr_t>(begin) % kBlockSize) % kBlockSize;
+    if (skip > 0) {
+        munmap(begin, skip);
     }
-    const std::uintptr_t tail = aligned + size;
+    char* const tail = begin + skip + size;
     if (begin + reserved > tail) {
-        munmap(reinterpret_cast<void*>(tail), begin + reserved - tail);
+        munmap(tail, static_cast<std::size_t>(begin + reserved - tail));
     }
-    void* block = reinterpret_cast<void*>(aligned);
+    char* const block = begin + skip;
     if (large_pages) {
         // Only advice: where the system has no large pages the block works
         // the same with small ones.
@@ -91,17 +97,16 @@ void* Arena::allocate(std::size_t bytes) {
 void* Arena::allocate_slow(std::size_t bytes) {
     const bool large_pages = !blocks_.empty();
     blocks_.reserve(blocks_.size() + 1);
-    const Arena* self = this;
     if (bytes > kLargePiece) {
         const std::size_t size = round_up(kHeaderSize + bytes, kBlockSize);
         char* block = static_cast<char*>(take_from_system(size, large_pages));
-        std::memcpy(block, &self, sizeof self);
+        new (block) BlockHeader{this};
         blocks_.push_back({block, size});
         ++holds_;
         return block + kHeaderSize;
     }
     char* block = static_cast<char*>(take_from_system(kBlockSize, large_pages));
-    std::memcpy(block, &self, sizeof self);
+    new (block) BlockHeader{this};
     blocks_.push_back({block, kBlockSize});
     next_ = block + kHeaderSize;
     end_ = block + kBlockSize;
@@ -109,10 +114,9 @@ void* Arena::allocate_slow(std::size_t bytes) {
 }
 
 void Arena::release(void* piece) noexcept {
-    const auto address = reinterpret_cast<std::uintptr_t>(piece);
-    Arena* arena;
-    std::memcpy(&arena, reinterpret_cast<const void*>(address & ~(kBlockSize - 1)), sizeof arena);
-    arena->let_go();
+    char* const at = static_cast<char*>(piece);
+    char* const block = at - reinterpret_cast<std::uintptr_t>(at) % kBlockSize;
+    static_cast<BlockHeader*>(static_cast<void*>(block))->arena->let_go();
 }
 
 void Arena::let_go() noexcept {

@@ -37,7 +37,7 @@ class NameTable {
     }
 
   private:
-    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
     char* store(std::size_t size) {
         size = (size + alignof(std::uint32_t) - 1) & ~(alignof(std::uint32_t) - 1);
