@@ -134,7 +134,8 @@ class App {
     // position i), computed without changing anything.
     struct ListRows {
         std::vector<std::size_t> positions;
-        std::vector<std::string> texts;
+        // The rows whose text differs from what their item shows now.
+        std::vector<SongListView::NewText> new_texts;
     };
     ListRows _compute_rows(std::span<const json::Value* const> view);
     // One pointer per element of `entries`, for views of how it will stand.

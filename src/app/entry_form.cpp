@@ -29,7 +29,7 @@ std::string App::_add_labeled_entry(const std::string& grid, std::string_view ke
     const std::size_t index = editor::form_field_index(key);
     form_vars_[index] = std::make_unique<tk::TextVar>(tk_);
     const std::string label = grid + ".l_" + std::string(key);
-    const std::string field = grid + ".e_" + std::string(key);
+    std::string field = grid + ".e_" + std::string(key);
     tk_.call({"ttk::label", label, "-text", key});
     tk_.call({"grid", label, "-row", std::to_string(row), "-column", "0", "-sticky", "e", "-padx",
               tk::List{"0", "6"}, "-pady", "2"});
@@ -146,6 +146,9 @@ void App::cmd_save_one() {
             dialogs_.show_error("エラー", "song_id " + id.text() + " は既に存在します。");
             return;
         }
+        if (!target) {
+            entries.reserve(entries.size() + 1);  // before any pointer into it is taken
+        }
         std::vector<const json::Value*> view = _view_of_entries();
         if (target) {
             saved = json::Value(
@@ -156,7 +159,6 @@ void App::cmd_save_one() {
             saved = json::Value(editor::merge_with_defaults(form_entry));
             saved_position = entries.size();
             view.push_back(&saved);
-            entries.reserve(entries.size() + 1);
         }
         rows = _compute_rows(view);
     } catch (const std::exception& e) {

@@ -55,9 +55,13 @@ void App::_build_song_list() {
 App::ListRows App::_compute_rows(std::span<const json::Value* const> view) {
     ListRows rows;
     rows.positions = editor::list_positions(view, search_var.get(), sort_key.get());
-    rows.texts.reserve(rows.positions.size());
+    std::string text;
     for (std::size_t position : rows.positions) {
-        rows.texts.push_back(editor::row_text(*view[position]));
+        text.clear();
+        editor::append_row_text(text, *view[position]);
+        if (!list_view_.shows(position, text)) {
+            rows.new_texts.push_back({position, text});
+        }
     }
     return rows;
 }
@@ -68,7 +72,7 @@ App::ListRows App::_compute_rows(const json::Array& of_entries) {
 
 void App::_show_rows(ListRows rows) {
     filtered_indices = std::move(rows.positions);
-    list_view_.show(filtered_indices, rows.texts, entries.size());
+    list_view_.show(filtered_indices, rows.new_texts, entries.size());
     if (!filtered_indices.empty()) {
         list_view_.select(filtered_indices.front());
         // Delivered at once, so the form shows the first row when the

@@ -43,8 +43,12 @@ void SongListView::ensure_items(std::size_t count) {
     }
 }
 
+bool SongListView::shows(std::size_t position, std::string_view text) const {
+    return position < shown_.size() && shown_[position] == text;
+}
+
 void SongListView::show(const std::vector<std::size_t>& positions,
-                        const std::vector<std::string>& texts, std::size_t entry_count) {
+                        const std::vector<NewText>& new_texts, std::size_t entry_count) {
     if (ids_.size() > entry_count) {
         std::vector<tk::Word> gone;
         gone.reserve(ids_.size() - entry_count);
@@ -60,12 +64,9 @@ void SongListView::show(const std::vector<std::size_t>& positions,
     }
     ensure_items(entry_count);
 
-    for (std::size_t row = 0; row < positions.size(); ++row) {
-        const std::size_t position = positions[row];
-        if (shown_[position] != texts[row]) {
-            tk_.call({path_, "item", tk::Word(id_of(position)), "-text", texts[row]});
-            shown_[position] = texts[row];
-        }
+    for (const NewText& change : new_texts) {
+        tk_.call({path_, "item", tk::Word(id_of(change.position)), "-text", change.text});
+        shown_[change.position] = change.text;
     }
 
     clear_selection();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/tk/interp.hpp"
@@ -25,10 +26,19 @@ class SongListView {
     void build(const std::string& parent);
     const std::string& path() const noexcept { return path_; }
 
-    // Shows one row per element of `positions`, in order, with the texts in
-    // `texts` (one each); entries at `entry_count` and beyond have no item.
-    // The selection is cleared and the first row scrolled to the top.
-    void show(const std::vector<std::size_t>& positions, const std::vector<std::string>& texts,
+    struct NewText {
+        std::size_t position;
+        std::string text;
+    };
+
+    // Whether the item of `position` exists and shows `text`.
+    bool shows(std::size_t position, std::string_view text) const;
+
+    // Shows one row per element of `positions`, in order, after giving the
+    // items in `new_texts` their new texts (an item not yet made shows "");
+    // entries at `entry_count` and beyond have no item. The selection is
+    // cleared and the first row scrolled to the top.
+    void show(const std::vector<std::size_t>& positions, const std::vector<NewText>& new_texts,
               std::size_t entry_count);
 
     // Selects the item of `position` alone, gives it the keyboard focus and

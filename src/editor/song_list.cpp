@@ -184,16 +184,20 @@ std::vector<std::size_t> listed(std::size_t count, EntryAt entry_at, std::string
 
 }  // namespace
 
-std::string row_text(const json::Value& entry) {
+void append_row_text(std::string& out, const json::Value& entry) {
     const ListedMembers members = listed_members(entry.as_object());
-    std::string row;
     if (members.song_id != nullptr) {
-        append_text_form(row, *members.song_id);
+        append_text_form(out, *members.song_id);
     }
-    row += "  ";
+    out += "  ";
     if (members.title != nullptr) {
-        append_text_form(row, *members.title);
+        append_text_form(out, *members.title);
     }
+}
+
+std::string row_text(const json::Value& entry) {
+    std::string row;
+    append_row_text(row, entry);
     return row;
 }
 

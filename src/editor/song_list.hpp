@@ -15,6 +15,8 @@ namespace mde::editor {
 // The text form of the entry's song_id, two spaces, the text form of its
 // title ("" for either where missing). `entry` must be an object.
 std::string row_text(const json::Value& entry);
+// The same, appended to `out`.
+void append_row_text(std::string& out, const json::Value& entry);
 
 // The positions in `entries` of the list's rows, in row order: the entries
 // whose lower-cased match text holds search_key(search_text) as one run (all
