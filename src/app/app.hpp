@@ -17,7 +17,7 @@
 #include "app/dialogs.hpp"
 #include "app/file_opener.hpp"
 #include "app/song_list_view.hpp"
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 #include "editor/form_fields.hpp"
 #include "support/tk/interp.hpp"
 #include "support/tk/text_var.hpp"

@@ -1,7 +1,7 @@
 #include "app/settings.hpp"
 
-#include "database/json_reader.hpp"
-#include "database/json_writer.hpp"
+#include "json/reader.hpp"
+#include "json/writer.hpp"
 #include "support/files.hpp"
 #include "support/log.hpp"
 #include "support/replacing_file.hpp"

@@ -6,7 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
-#include "database/json_reader.hpp"
+#include "json/reader.hpp"
 #include "support/tk/hostile_texts.hpp"
 #include "support/tk/text.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
 namespace json {
 
@@ -29,5 +29,10 @@ Value parse(std::string_view text);
 // twice. Throws std::runtime_error (the OS message and the path) when the
 // file cannot be read, ParseError when its content is not UTF-8 JSON.
 Value parse_file(const std::string& utf8_path);
+
+// The same reading as parse() and parse_file(), with the same errors, that
+// keeps nothing: it only proves that the text is UTF-8 JSON.
+void check(std::string_view text);
+void check_file(const std::string& utf8_path);
 
 }  // namespace json

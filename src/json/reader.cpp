@@ -1,0 +1,28 @@
+#include "json/reader.hpp"
+
+#include "json/line_chunks.hpp"
+#include "json/parser.hpp"
+
+namespace json {
+
+Value parse(std::string_view text) {
+    WholeText source(text);
+    return Parser(source).parse_document();
+}
+
+Value parse_file(const std::string& utf8_path) {
+    LineChunkFile source(utf8_path);
+    return Parser(source).parse_document();
+}
+
+void check(std::string_view text) {
+    WholeText source(text);
+    Checker(source).parse_document();
+}
+
+void check_file(const std::string& utf8_path) {
+    LineChunkFile source(utf8_path);
+    Checker(source).parse_document();
+}
+
+}  // namespace json
