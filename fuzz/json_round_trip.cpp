@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "database/json_parser.hpp"
-#include "database/json_reader.hpp"
-#include "database/json_writer.hpp"
-#include "database/line_chunks.hpp"
+#include "json/line_chunks.hpp"
+#include "json/parser.hpp"
+#include "json/reader.hpp"
+#include "json/writer.hpp"
 
 #ifdef _WIN32
 #include <process.h>

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "database/json_reader.hpp"
-#include "database/json_writer.hpp"
 #include "editor/whole_number_reading.hpp"
+#include "json/reader.hpp"
+#include "json/writer.hpp"
 
 namespace {
 

@@ -17,12 +17,15 @@
 #include "app/dialogs.hpp"
 #include "app/file_opener.hpp"
 #include "app/song_list_view.hpp"
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 #include "editor/form_fields.hpp"
 #include "support/tk/interp.hpp"
 #include "support/tk/text_var.hpp"
+#include "support/tk/tooltip.hpp"
 
 namespace mde {
+
+struct BmsHeader;
 
 inline constexpr const char* APP_TITLE = "ざるびんてver1.0";
 
@@ -69,9 +72,23 @@ class App {
     tk::TextVar& form_var(std::string_view key);
     void update_next_id_label();
 
+    // BMS import.
+    // Makes the drop-hint label a drop target; silent when it cannot.
+    void enable_dnd_if_possible() noexcept;
+    void _bms_pick_file();
+    // A drop's data, the dropped paths as a Tcl list.
+    void _bms_handle_drop(const std::string& data);
+    void on_drop_files(const std::string& data);
+    void _bms_apply_file(const std::string& path);
+    void apply_bms(const std::string& path);
+
     // The deferred start-up step, run once by the event loop.
     void _add_tooltips();
     bool startup_done() const noexcept { return startup_done_; }
+    // Every tooltip attached, in the order the start-up step attached them.
+    const std::vector<std::unique_ptr<tk::TooltipHelper>>& tooltips() const noexcept {
+        return tooltips_;
+    }
 
     // Whether this window's toolkit has tkdnd loaded.
     bool dnd_enabled() const noexcept { return dnd_enabled_; }
@@ -156,6 +173,17 @@ class App {
     void _build_sort_and_search();
     void _build_song_list();
     void _build_form();
+    void _build_bms_drop_area();
+    void _build_drop_router();
+    using DropHandler = void (App::*)(const std::string& data);
+    // The handler of the control at a point of the screen that takes drops.
+    DropHandler _drop_handler_at(std::pair<int, int> point);
+    void _attach_tooltips();
+    // Registers fn as the command of a drop binding, given the drop's data.
+    std::string _drop_callback(std::function<void(const std::string&)> fn);
+    // Sets the fields that the header holds; with warn_path, logs a warning
+    // naming it for each value the header lacks.
+    void _fill_from_bms(const BmsHeader& header, const std::string* warn_path);
     // A label and a field for `key` in grid row `row`, bound to a new text
     // "var_<key>"; returns the field's path.
     std::string _add_labeled_entry(const std::string& grid, std::string_view key, int row,
@@ -170,8 +198,11 @@ class App {
     bool dnd_enabled_;
     std::vector<tk::Command> commands_;
     SongListView list_view_;
+    std::vector<std::unique_ptr<tk::TooltipHelper>> tooltips_;
     std::array<std::unique_ptr<tk::TextVar>, editor::FORM_FIELD_COUNT> form_vars_;
     std::string startup_timer_;
+    bool hint_label_takes_drops_ = false;
+    std::pair<int, int> drop_point_{-1, -1};
     bool startup_done_ = false;
 };
 

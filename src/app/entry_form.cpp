@@ -29,7 +29,7 @@ std::string App::_add_labeled_entry(const std::string& grid, std::string_view ke
     const std::size_t index = editor::form_field_index(key);
     form_vars_[index] = std::make_unique<tk::TextVar>(tk_);
     const std::string label = grid + ".l_" + std::string(key);
-    const std::string field = grid + ".e_" + std::string(key);
+    std::string field = grid + ".e_" + std::string(key);
     tk_.call({"ttk::label", label, "-text", key});
     tk_.call({"grid", label, "-row", std::to_string(row), "-column", "0", "-sticky", "e", "-padx",
               tk::List{"0", "6"}, "-pady", "2"});
@@ -68,6 +68,7 @@ void App::_build_form() {
               "bms / .bme / .bml をクリックで選択 またはD&Dで選択", "-background", "#f0f0f0",
               "-relief", "ridge", "-width", "40", "-height", "4"});
     tk_.call({"pack", frame_bms_drop, "-side", "left", "-padx", "16"});
+    _build_bms_drop_area();
     button(btn_sort_id, "song_idで並び替え", [this] { cmd_sort_by_id(); });
     button(btn_save_json, "JSONを保存", [this] { cmd_save(); });
 

@@ -1,7 +1,7 @@
 #include "app/app.hpp"
 #include "app/settings.hpp"
 #include "database/database_file.hpp"
-#include "database/json_reader.hpp"
+#include "json/reader.hpp"
 #include "support/files.hpp"
 #include "support/log.hpp"
 
@@ -54,7 +54,7 @@ void App::cmd_save() {
         }
         write_json(path, data_ver, entries);
         // Only proves that the written file reads back as JSON.
-        json::parse_file(path);
+        json::check_file(path);
         status("保存しました");
         log("[INFO] saved: " + path);
     } catch (const std::exception& e) {

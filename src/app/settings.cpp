@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "database/json_reader.hpp"
-#include "database/json_writer.hpp"
+#include "json/reader.hpp"
+#include "json/writer.hpp"
 #include "support/file_copy.hpp"
 #include "support/files.hpp"
 #include "support/log.hpp"

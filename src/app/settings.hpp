@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
 namespace mde {
 

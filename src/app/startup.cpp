@@ -7,7 +7,8 @@ namespace mde {
 
 void App::_add_tooltips() {
     startup_timer_.clear();
-    // The tooltips and the drop target of the hint label attach here.
+    _attach_tooltips();
+    enable_dnd_if_possible();
 
     std::optional<std::string> last_json = configured_last_json();
     if (last_json && !last_json->empty()) {

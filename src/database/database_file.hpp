@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
 namespace mde {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "database/database_file.hpp"
-#include "database/json_reader.hpp"
+#include "json/reader.hpp"
 
 namespace mde {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "database/database_file.hpp"
-#include "database/json_writer.hpp"
 #include "database/song_entry.hpp"
+#include "json/writer.hpp"
 #include "support/replacing_file.hpp"
 
 namespace mde {

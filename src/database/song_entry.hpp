@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
 namespace mde {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 #include "editor/form_fields.hpp"
 #include "editor/whole_number.hpp"
 

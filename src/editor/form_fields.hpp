@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
 namespace mde::editor {
 

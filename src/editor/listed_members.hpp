@@ -1,7 +1,7 @@
 // The members of a song entry that the song list reads, found once per entry.
 #pragma once
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
 namespace mde::editor {
 

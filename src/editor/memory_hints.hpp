@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
 namespace mde::editor {
 

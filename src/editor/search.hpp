@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 #include "editor/listed_members.hpp"
 
 namespace mde::editor {

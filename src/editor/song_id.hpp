@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 #include "editor/whole_number.hpp"
 
 namespace mde::editor {

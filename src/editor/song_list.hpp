@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
 namespace mde::editor {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "database/json_writer.hpp"
+#include "json/writer.hpp"
 #include "editor/unicode_text.hpp"
 
 namespace mde::editor {

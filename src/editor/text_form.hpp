@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
 namespace mde::editor {
 

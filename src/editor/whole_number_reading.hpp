@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 #include "editor/whole_number.hpp"
 
 namespace mde::editor {

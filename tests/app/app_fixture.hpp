@@ -12,8 +12,8 @@
 #include "app/app.hpp"
 #include "app/fake_dialogs.hpp"
 #include "app/tkdnd.hpp"
-#include "database/json_value.hpp"
-#include "database/json_writer.hpp"
+#include "json/value.hpp"
+#include "json/writer.hpp"
 #include "database/song_entry.hpp"
 #include "support/tk/interp.hpp"
 #include "support/work_dir.hpp"
@@ -70,9 +70,20 @@ class AppTest : public ::testing::Test {
 
     // The log's messages, without their time stamps; a message that spans
     // several lines is one element.
+    static std::vector<std::string> all_log_messages() {
+        return all_messages_of(read_file("app.log"));
+    }
+    // The same without the line that says drops are enabled, which start-up
+    // writes on machines that have tkdnd and not on others.
     static std::vector<std::string> log_messages() { return messages_of(read_file("app.log")); }
 
     static std::vector<std::string> messages_of(const std::string& log) {
+        std::vector<std::string> messages = all_messages_of(log);
+        std::erase(messages, std::string("[INFO] tkdnd: enabled"));
+        return messages;
+    }
+
+    static std::vector<std::string> all_messages_of(const std::string& log) {
         std::vector<std::string> messages;
         std::size_t start = 0;
         while (start < log.size()) {

@@ -6,7 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
-#include "database/json_reader.hpp"
+#include "json/reader.hpp"
 #include "support/tk/hostile_texts.hpp"
 #include "support/tk/text.hpp"
 
@@ -84,7 +84,11 @@ class EntryFormTest : public AppTest {
 };
 
 TEST_F(EntryFormTest, FieldsStandInTheirGridRowsWithTheirLabels) {
-    start();
+    build();
+    // Drops, where the machine has them, are enabled by the start-up step.
+    EXPECT_EQ(tk.call({app->dnd_label, "cget", "-text"}),
+              ".bms をドラッグ＆ドロップ（有効化されていません）");
+    run_startup();
     for (const mde::editor::FormField& field : mde::editor::FORM_FIELDS) {
         const std::string path = app->form + ".e_" + std::string(field.key);
         const std::string label = app->form + ".l_" + std::string(field.key);
@@ -113,8 +117,6 @@ TEST_F(EntryFormTest, FieldsStandInTheirGridRowsWithTheirLabels) {
     EXPECT_EQ(tk.call({app->frame_bms_drop, "cget", "-relief"}), "ridge");
     EXPECT_EQ(tk.call({app->frame_bms_drop, "cget", "-width"}), "40");
     EXPECT_EQ(tk.call({app->frame_bms_drop, "cget", "-height"}), "4");
-    EXPECT_EQ(tk.call({app->dnd_label, "cget", "-text"}),
-              ".bms をドラッグ＆ドロップ（有効化されていません）");
     EXPECT_EQ(grid_option(app->dnd_label, "-row"), "22");
     EXPECT_EQ(next_id_text(), "次の空き song_id: -");
     EXPECT_EQ(grid_option(app->next_id_label, "-row"), "23");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "database/json_reader.hpp"
+#include "json/reader.hpp"
 #include "editor/whole_number_reading.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "database/json_reader.hpp"
+#include "json/reader.hpp"
 
 namespace {
 

@@ -43,6 +43,9 @@ Word::Word(const Word& other) : obj_(other.obj_) {
 }
 
 Word& Word::operator=(const Word& other) {
+    if (this == &other) {
+        return *this;
+    }
     Tcl_IncrRefCount(other.obj_);
     Tcl_DecrRefCount(obj_);
     obj_ = other.obj_;

@@ -1,4 +1,4 @@
-#include "database/json_parser.hpp"
+#include "json/parser.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "database/json_reader.hpp"
-#include "database/utf8_check.hpp"
+#include "json/reader.hpp"
+#include "json/utf8_check.hpp"
 
 namespace json {
 
@@ -143,29 +143,19 @@ double out_of_range(std::string_view number) {
     return negative ? -result : result;
 }
 
-// The items above `base`, moved off the stack into a vector of their own
-// size.
-template <typename Item>
-std::vector<Item> take_from(std::vector<Item>& stack, std::size_t base) {
-    std::vector<Item> items;
-    items.reserve(stack.size() - base);
-    std::move(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end(),
-              std::back_inserter(items));
-    stack.resize(base);
-    return items;
-}
-
 }  // namespace
 
-Parser::Parser(ChunkSource& source) : source_(source), shapes_(kMaxDepth + 2) {}
+template <typename Builder>
+BasicParser<Builder>::BasicParser(ChunkSource& source) : source_(source) {}
 
-Value Parser::parse_document() {
+template <typename Builder>
+typename BasicParser<Builder>::Item BasicParser<Builder>::parse_document() {
     try {
         refill();
         if (chunk_.starts_with(kByteOrderMark)) {
             fail("byte-order mark at the start of the text (it must be UTF-8 without one)");
         }
-        Value value = parse_value();
+        Item value = parse_value();
         skip_white_space();
         if (p_ != end_) {
             fail("extra data after the JSON value");
@@ -194,7 +184,8 @@ Value Parser::parse_document() {
 
 // Moves to the next piece once the current one is used up, which happens
 // only between tokens.
-bool Parser::refill() {
+template <typename Builder>
+bool BasicParser<Builder>::refill() {
     if (last_chunk_) {
         return false;
     }
@@ -211,14 +202,16 @@ bool Parser::refill() {
 
 // A piece may end inside a line: the columns of that line go on counting in
 // the next piece.
-void Parser::pass_piece(std::string_view piece) {
+template <typename Builder>
+void BasicParser<Builder>::pass_piece(std::string_view piece) {
     const std::size_t line_feed = piece.rfind('\n');
     const std::size_t rest = line_feed == std::string_view::npos ? 0 : line_feed + 1;
     columns_before_ = (rest == 0 ? columns_before_ : 0) +
                       count_code_points(piece.data() + rest, piece.data() + piece.size());
 }
 
-void Parser::check_utf8(std::string_view chunk, std::size_t first_line) {
+template <typename Builder>
+void BasicParser<Builder>::check_utf8(std::string_view chunk, std::size_t first_line) {
     const auto invalid = first_invalid_utf8(chunk);
     if (!invalid) {
         return;
@@ -239,7 +232,8 @@ void Parser::check_utf8(std::string_view chunk, std::size_t first_line) {
                      position_text(line, columns_before + count_code_points(line_start, at) + 1));
 }
 
-void Parser::skip_white_space() {
+template <typename Builder>
+void BasicParser<Builder>::skip_white_space() {
     for (;;) {
         while (p_ < end_) {
             const char c = *p_;
@@ -263,13 +257,15 @@ void Parser::skip_white_space() {
     }
 }
 
-void Parser::enter() {
+template <typename Builder>
+void BasicParser<Builder>::enter() {
     if (++depth_ > kMaxDepth) {
         fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
     }
 }
 
-Value Parser::parse_value() {
+template <typename Builder>
+typename BasicParser<Builder>::Item BasicParser<Builder>::parse_value() {
     skip_white_space();
     if (p_ == end_) {
         fail("expected a value, found the end of the text");
@@ -280,26 +276,26 @@ Value Parser::parse_value() {
         case '[':
             return parse_array();
         case '"':
-            return Value(parse_text());
+            return builder_.text(parse_text());
         case 't':
             expect_word("true");
-            return Value(true);
+            return builder_.boolean(true);
         case 'f':
             expect_word("false");
-            return Value(false);
+            return builder_.boolean(false);
         case 'n':
             expect_word("null");
-            return Value(nullptr);
+            return builder_.null();
         case 'N':
             expect_word("NaN");
-            return Value(std::numeric_limits<double>::quiet_NaN());
+            return builder_.fraction(std::numeric_limits<double>::quiet_NaN());
         case 'I':
             expect_word("Infinity");
-            return Value(std::numeric_limits<double>::infinity());
+            return builder_.fraction(std::numeric_limits<double>::infinity());
         case '-':
             if (end_ - p_ > 1 && p_[1] == 'I') {
                 expect_word("-Infinity");
-                return Value(-std::numeric_limits<double>::infinity());
+                return builder_.fraction(-std::numeric_limits<double>::infinity());
             }
             return parse_number();
         default:
@@ -310,7 +306,8 @@ Value Parser::parse_value() {
     }
 }
 
-void Parser::expect_word(std::string_view word) {
+template <typename Builder>
+void BasicParser<Builder>::expect_word(std::string_view word) {
     const auto available = static_cast<std::size_t>(end_ - p_);
     const std::size_t same =
         std::mismatch(word.begin(), word.end(), p_, p_ + std::min(available, word.size())).first -
@@ -321,65 +318,42 @@ void Parser::expect_word(std::string_view word) {
     p_ += word.size();
 }
 
-Value Parser::parse_object() {
+template <typename Builder>
+typename BasicParser<Builder>::Item BasicParser<Builder>::parse_object() {
     enter();
     ++p_;
-    const std::size_t base = members_.size();
-    std::vector<std::string>& shape = shapes_[static_cast<std::size_t>(depth_)];
-    bool follows_shape = true;
-    std::optional<MemberIndex> index;
+    auto object = builder_.begin_object(static_cast<std::size_t>(depth_));
     skip_white_space();
     if (p_ < end_ && *p_ == '}') {
         ++p_;
         --depth_;
-        return Value(Object());
+        return builder_.end_object(object);
     }
     for (;;) {
         skip_white_space();
         if (p_ == end_ || *p_ != '"') {
             fail("expected a member name in double quotes");
         }
-        const std::string_view name = parse_text();
-        const std::size_t count = members_.size() - base;
-        std::optional<std::size_t> duplicate;
-        if (!(follows_shape && count < shape.size() && shape[count] == name)) {
-            follows_shape = false;
-            duplicate = find_member(base, name, index);
-        }
-        // The name may lie in text_, which the value's own texts reuse.
-        Value key = duplicate ? Value() : Value(name);
+        // The name may lie in text_, which the value's own texts reuse: the
+        // builder takes it before the value is read.
+        auto member = builder_.member_name(object, parse_text());
         skip_white_space();
         if (p_ == end_ || *p_ != ':') {
             fail("expected ':' after a member name");
         }
         ++p_;
-        Value value = parse_value();
-        if (duplicate) {
-            // A repeated name keeps its first place and takes the last value.
-            members_[base + *duplicate].value = std::move(value);
-        } else {
-            members_.push_back(Member{std::move(key), std::move(value)});
-            if (index) {
-                index->emplace(std::string(members_.back().key()), count);
-            }
-        }
+        builder_.member_value(object, member, parse_value());
         if (!next_item('}', "expected ',' or '}' after an object member")) {
             break;
         }
     }
-    const std::size_t count = members_.size() - base;
-    if (!follows_shape || count != shape.size()) {
-        shape.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            shape[i].assign(members_[base + i].key());
-        }
-    }
     --depth_;
-    return Value(Object(take_from(members_, base)));
+    return builder_.end_object(object);
 }
 
 // After an item: true on ",", false on the closing bracket.
-bool Parser::next_item(char close, std::string_view refusal) {
+template <typename Builder>
+bool BasicParser<Builder>::next_item(char close, std::string_view refusal) {
     skip_white_space();
     if (p_ < end_ && *p_ == ',') {
         ++p_;
@@ -392,49 +366,29 @@ bool Parser::next_item(char close, std::string_view refusal) {
     fail(refusal);
 }
 
-std::optional<std::size_t> Parser::find_member(std::size_t base, std::string_view name,
-                                               std::optional<MemberIndex>& index) const {
-    const std::size_t count = members_.size() - base;
-    if (!index && count <= kLinearSearchLimit) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (members_[base + i].key() == name) {
-                return i;
-            }
-        }
-        return std::nullopt;
-    }
-    if (!index) {
-        index.emplace();
-        for (std::size_t i = 0; i < count; ++i) {
-            index->emplace(std::string(members_[base + i].key()), i);
-        }
-    }
-    const auto found = index->find(std::string(name));
-    return found == index->end() ? std::nullopt : std::optional<std::size_t>(found->second);
-}
-
-Value Parser::parse_array() {
+template <typename Builder>
+typename BasicParser<Builder>::Item BasicParser<Builder>::parse_array() {
     enter();
     ++p_;
-    const std::size_t base = elements_.size();
+    auto array = builder_.begin_array();
     skip_white_space();
     if (p_ < end_ && *p_ == ']') {
         ++p_;
         --depth_;
-        return Value(Array());
+        return builder_.end_array(array);
     }
     for (;;) {
-        Value element = parse_value();
-        elements_.push_back(std::move(element));
+        builder_.element(array, parse_value());
         if (!next_item(']', "expected ',' or ']' after an array element")) {
             break;
         }
     }
     --depth_;
-    return Value(take_from(elements_, base));
+    return builder_.end_array(array);
 }
 
-Value Parser::parse_number() {
+template <typename Builder>
+typename BasicParser<Builder>::Item BasicParser<Builder>::parse_number() {
     const char* start = p_;
     if (*p_ == '-') {
         ++p_;
@@ -486,14 +440,20 @@ Value Parser::parse_number() {
                 "a whole number with more than " + std::to_string(kMaxIntegerDigits) + " digits",
                 start);
         }
+        if constexpr (!Builder::kWantsNumbers) {
+            return builder_.whole(0);
+        }
         if (digit_count <= 18) {
             std::int64_t magnitude = 0;
             for (const char* d = digits; d < digits_end; ++d) {
                 magnitude = magnitude * 10 + (*d - '0');
             }
-            return Value(*start == '-' ? -magnitude : magnitude);
+            return builder_.whole(*start == '-' ? -magnitude : magnitude);
         }
-        return Value::integer_from_digits(number);
+        return builder_.whole_digits(number);
+    }
+    if constexpr (!Builder::kWantsNumbers) {
+        return builder_.fraction(0.0);
     }
     double result = 0.0;
     const auto [end, error] = std::from_chars(start, p_, result);
@@ -502,12 +462,13 @@ Value Parser::parse_number() {
     } else if (error != std::errc() || end != p_) {
         fail_at("invalid number", start);
     }
-    return Value(result);
+    return builder_.fraction(result);
 }
 
 // The text at p_ (an opening quote). The view lies in the piece when the text
 // holds no escape, else in text_; it stays valid until the next text is read.
-std::string_view Parser::parse_text() {
+template <typename Builder>
+std::string_view BasicParser<Builder>::parse_text() {
     const char* start = ++p_;
     p_ = skip_text_run(p_, end_);
     if (p_ < end_ && *p_ == '"') {
@@ -517,7 +478,8 @@ std::string_view Parser::parse_text() {
     return parse_escaped_text(start);
 }
 
-std::string_view Parser::parse_escaped_text(const char* start) {
+template <typename Builder>
+std::string_view BasicParser<Builder>::parse_escaped_text(const char* start) {
     text_.assign(start, p_);
     for (;;) {
         if (p_ == end_) {
@@ -543,7 +505,8 @@ std::string_view Parser::parse_escaped_text(const char* start) {
     }
 }
 
-unsigned Parser::read_hex4(const char* at) const {
+template <typename Builder>
+unsigned BasicParser<Builder>::read_hex4(const char* at) const {
     if (end_ - at < 4) {
         fail_at("expected four hexadecimal digits after \\u", at - 2);
     }
@@ -558,7 +521,8 @@ unsigned Parser::read_hex4(const char* at) const {
     return code;
 }
 
-void Parser::decode_escape() {
+template <typename Builder>
+void BasicParser<Builder>::decode_escape() {
     if (end_ - p_ < 2) {
         fail("an escape cut short");
     }
@@ -609,14 +573,19 @@ void Parser::decode_escape() {
     p_ += 2;
 }
 
-void Parser::fail(std::string_view what) const {
+template <typename Builder>
+void BasicParser<Builder>::fail(std::string_view what) const {
     fail_at(what, p_);
 }
 
-void Parser::fail_at(std::string_view what, const char* at) const {
+template <typename Builder>
+void BasicParser<Builder>::fail_at(std::string_view what, const char* at) const {
     const std::size_t columns_before = line_start_ == chunk_.data() ? columns_before_ : 0;
     throw ParseError(std::string(what) +
                      position_text(line_, columns_before + count_code_points(line_start_, at) + 1));
 }
+
+template class BasicParser<ValueBuilder>;
+template class BasicParser<NothingBuilt>;
 
 }  // namespace json

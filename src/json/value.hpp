@@ -20,13 +20,16 @@
 #include <utility>
 #include <vector>
 
+#include "json/arena_allocator.hpp"
+#include "json/name.hpp"
+
 namespace json {
 
 enum class Kind : std::uint8_t { Null, Bool, Integer, Double, String, Array, Object };
 
 class Value;
 class Object;
-using Array = std::vector<Value>;
+using Array = std::vector<Value, ArenaAllocator<Value>>;
 
 struct Member;
 
@@ -56,6 +59,13 @@ class Value {
     // A whole number from its decimal digits with an optional leading "-";
     // any size. "-0" gives 0. The digits must be a valid JSON integer.
     static Value integer_from_digits(std::string_view digits);
+
+    // The same values with what does not fit in the value itself placed in
+    // `arena`: for the reader, which fills a document's arena.
+    static Value integer_from_digits(std::string_view digits, Arena& arena);
+    static Value text_in(std::string_view text, Arena& arena);
+    static Value array_in(Array array, Arena& arena);
+    static Value object_in(Object object, Arena& arena);
 
     Value(const Value& other);
     Value(Value&& other) noexcept;
@@ -100,15 +110,18 @@ class Value {
     // beyond 64 bits sets byte 1 to kBig and holds its digits like a long text.
     // String: byte 1 is the inline length (0..14) with the text in bytes 2..15,
     // or kHeap with the length in bytes 4..7 and a pointer in bytes 8..15.
-    // Array, Object: a pointer in bytes 8..15. Unused bytes are zero, so two
-    // inline texts are equal exactly when their bytes are.
+    // Array, Object: a pointer in bytes 8..15. Byte 2 of a value that points
+    // elsewhere is kInArena when that memory is an arena's. Unused bytes are
+    // zero, so two inline texts are equal exactly when their bytes are.
     static constexpr std::uint8_t kHeap = 0xFF;
+    static constexpr std::uint8_t kInArena = 1;
     static constexpr std::uint8_t kBig = 0xFE;
     static constexpr std::size_t kInlineCapacity = 14;
 
     void clear_bytes() noexcept;
     void set_int64(std::int64_t i) noexcept;
-    void set_text(std::string_view text, Kind kind, bool allow_inline);
+    void set_text(std::string_view text, Kind kind, bool allow_inline, Arena* arena = nullptr);
+    bool in_arena() const noexcept { return bytes_[2] == kInArena; }
     std::string_view text_view() const noexcept {
         if (bytes_[1] == kHeap || bytes_[1] == kBig) {
             std::uint32_t length;
@@ -132,24 +145,35 @@ class Value {
 };
 
 struct Member {
-    Value name;  // always a text
+    Name name;
     Value value;
 
-    std::string_view key() const { return name.as_string(); }
+    std::string_view key() const noexcept { return name.view(); }
 
     friend bool operator==(const Member& a, const Member& b) = default;
 };
 
 // An object that keeps its members in insertion order. Setting a member that
 // exists replaces its value in place.
+//
+// The members lie in one block, from the heap or, for an object read from a
+// file, from the document's arena; a copy always lives on the heap.
 class Object {
   public:
     Object() = default;
     Object(std::initializer_list<std::pair<std::string_view, Value>> members);
-    explicit Object(std::vector<Member> members) : members_(std::move(members)) {}
+    explicit Object(std::vector<Member> members);
+    // Moves `count` members from `first` into a block of `arena`.
+    Object(Member* first, std::size_t count, Arena& arena);
 
-    std::size_t size() const noexcept { return members_.size(); }
-    bool empty() const noexcept { return members_.empty(); }
+    Object(const Object& other);
+    Object(Object&& other) noexcept;
+    Object& operator=(const Object& other);
+    Object& operator=(Object&& other) noexcept;
+    ~Object();
+
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
 
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
@@ -165,21 +189,29 @@ class Object {
     void append(std::string_view key, Value value);
     bool erase(std::string_view key);
 
-    using iterator = std::vector<Member>::iterator;
-    using const_iterator = std::vector<Member>::const_iterator;
-    iterator begin() noexcept { return members_.begin(); }
-    iterator end() noexcept { return members_.end(); }
-    const_iterator begin() const noexcept { return members_.begin(); }
-    const_iterator end() const noexcept { return members_.end(); }
+    using iterator = Member*;
+    using const_iterator = const Member*;
+    iterator begin() noexcept { return members_; }
+    iterator end() noexcept { return members_ + size_; }
+    const_iterator begin() const noexcept { return members_; }
+    const_iterator end() const noexcept { return members_ + size_; }
     const Member& operator[](std::size_t i) const { return members_[i]; }
     Member& operator[](std::size_t i) { return members_[i]; }
 
-    void reserve(std::size_t n) { members_.reserve(n); }
+    void reserve(std::size_t n);
 
-    friend bool operator==(const Object& a, const Object& b) { return a.members_ == b.members_; }
+    friend bool operator==(const Object& a, const Object& b);
 
   private:
-    std::vector<Member> members_;
+    void swap(Object& other) noexcept;
+    void clear_storage() noexcept;
+
+    Member* members_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;
+    // The arena that holds the block of members and gives the next one;
+    // null for the heap.
+    Arena* arena_ = nullptr;
 };
 
 // A readable name for a kind, for error messages.

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 #include "support/byte_sink.hpp"
 #include "support/files.hpp"
 

@@ -1,4 +1,4 @@
-#include "database/utf8_check.hpp"
+#include "json/utf8_check.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "database/json_reader.hpp"
+#include "json/reader.hpp"
 
 namespace {
 
@@ -125,6 +125,26 @@ TEST(Conformance, ReadsTheOutOfRangeNumbersAsTheRulesSay) {
     for (const auto& [name, expected] : cases) {
         const json::Value read = json::parse(read_bytes(suite_dir() / name));
         EXPECT_EQ(read, json::Value(json::Array{expected})) << name;
+    }
+}
+
+// The outcome of a reading, for comparing the two readings: "" when it
+// succeeds, else the error's text.
+template <typename Read>
+std::string outcome(Read read) {
+    try {
+        read();
+        return "";
+    } catch (const json::ParseError& e) {
+        return e.what();
+    }
+}
+
+TEST(Conformance, TheCheckingReadAgreesWithTheReaderOnEveryFile) {
+    for (const auto& item : fs::directory_iterator(suite_dir())) {
+        const std::string text = read_bytes(item.path());
+        EXPECT_EQ(outcome([&] { json::check(text); }), outcome([&] { json::parse(text); }))
+            << item.path().filename();
     }
 }
 

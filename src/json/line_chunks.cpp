@@ -1,4 +1,4 @@
-#include "database/line_chunks.hpp"
+#include "json/line_chunks.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "database/json_reader.hpp"
+#include "json/reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "database/json_parser.hpp"
-#include "database/line_chunks.hpp"
+#include "json/line_chunks.hpp"
+#include "json/parser.hpp"
 #include "support/work_dir.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
 namespace json {
 
@@ -30,5 +30,10 @@ Value parse(std::string_view text);
 // file cannot be read, ParseError ("<path>: <what> at line L column C") when
 // its content is not UTF-8 JSON.
 Value parse_file(const std::string& utf8_path);
+
+// The same reading as parse() and parse_file(), with the same errors, that
+// keeps nothing: it only proves that the text is UTF-8 JSON.
+void check(std::string_view text);
+void check_file(const std::string& utf8_path);
 
 }  // namespace json

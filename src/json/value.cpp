@@ -1,5 +1,6 @@
-#include "database/json_value.hpp"
+#include "json/value.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -62,7 +63,7 @@ void Value::set_int64(std::int64_t i) noexcept {
     std::memcpy(bytes_ + 8, &i, sizeof i);
 }
 
-void Value::set_text(std::string_view text, Kind kind, bool allow_inline) {
+void Value::set_text(std::string_view text, Kind kind, bool allow_inline, Arena* arena) {
     clear_bytes();
     bytes_[0] = static_cast<unsigned char>(kind);
     if (allow_inline && text.size() <= kInlineCapacity) {
@@ -75,10 +76,16 @@ void Value::set_text(std::string_view text, Kind kind, bool allow_inline) {
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("text longer than 4 GiB");
     }
-    auto* heap = static_cast<char*>(std::malloc(text.empty() ? 1 : text.size()));
-    if (heap == nullptr) {
-        clear_bytes();
-        throw std::bad_alloc();
+    char* heap = nullptr;
+    if (arena != nullptr) {
+        heap = static_cast<char*>(arena->allocate(text.size()));
+        bytes_[2] = kInArena;
+    } else {
+        heap = static_cast<char*>(std::malloc(text.empty() ? 1 : text.size()));
+        if (heap == nullptr) {
+            clear_bytes();
+            throw std::bad_alloc();
+        }
     }
     std::memcpy(heap, text.data(), text.size());
     bytes_[1] = kind == Kind::Integer ? kBig : kHeap;
@@ -91,23 +98,37 @@ void Value::refuse_kind(Kind wanted) const {
     wrong_kind(wanted, kind());
 }
 
+namespace {
+
+template <typename T>
+void destroy_box(T* box, bool in_arena) noexcept {
+    if (in_arena) {
+        box->~T();
+        Arena::release(box);
+    } else {
+        delete box;
+    }
+}
+
+}  // namespace
+
 void Value::destroy() noexcept {
     switch (kind()) {
         case Kind::String:
-            if (bytes_[1] == kHeap) {
-                std::free(pointer<char>());
-            }
-            break;
         case Kind::Integer:
-            if (bytes_[1] == kBig) {
-                std::free(pointer<char>());
+            if (bytes_[1] == kHeap || bytes_[1] == kBig) {
+                if (in_arena()) {
+                    Arena::release(pointer<char>());
+                } else {
+                    std::free(pointer<char>());
+                }
             }
             break;
         case Kind::Array:
-            delete pointer<Array>();
+            destroy_box(pointer<Array>(), in_arena());
             break;
         case Kind::Object:
-            delete pointer<Object>();
+            destroy_box(pointer<Object>(), in_arena());
             break;
         default:
             break;
@@ -168,6 +189,38 @@ Value Value::integer_from_digits(std::string_view digits) {
     }
     Value v;
     v.set_text(digits, Kind::Integer, false);
+    return v;
+}
+
+Value Value::integer_from_digits(std::string_view digits, Arena& arena) {
+    Value v = integer_from_digits(digits);
+    if (v.fits_int64()) {
+        return v;
+    }
+    Value in_arena;
+    in_arena.set_text(digits, Kind::Integer, false, &arena);
+    return in_arena;
+}
+
+Value Value::text_in(std::string_view text, Arena& arena) {
+    Value v;
+    v.set_text(text, Kind::String, true, &arena);
+    return v;
+}
+
+Value Value::array_in(Array array, Arena& arena) {
+    Value v;
+    v.bytes_[0] = static_cast<unsigned char>(Kind::Array);
+    v.set_pointer(new (arena.allocate(sizeof(Array))) Array(std::move(array)));
+    v.bytes_[2] = kInArena;
+    return v;
+}
+
+Value Value::object_in(Object object, Arena& arena) {
+    Value v;
+    v.bytes_[0] = static_cast<unsigned char>(Kind::Object);
+    v.set_pointer(new (arena.allocate(sizeof(Object))) Object(std::move(object)));
+    v.bytes_[2] = kInArena;
     return v;
 }
 
@@ -325,16 +378,129 @@ bool operator==(const Value& a, const Value& b) {
 
 // ---- Object ----
 
+namespace {
+
+constexpr std::size_t kMaxMembers = std::numeric_limits<std::uint32_t>::max();
+
+}  // namespace
+
 Object::Object(std::initializer_list<std::pair<std::string_view, Value>> members) {
-    members_.reserve(members.size());
+    reserve(members.size());
     for (const auto& [key, value] : members) {
         set(key, value);
     }
 }
 
+Object::Object(std::vector<Member> members) {
+    reserve(members.size());
+    for (Member& member : members) {
+        new (members_ + size_) Member(std::move(member));
+        ++size_;
+    }
+}
+
+Object::Object(Member* first, std::size_t count, Arena& arena) : arena_(&arena) {
+    if (count > kMaxMembers) {
+        throw std::length_error("an object of more than 4294967295 members");
+    }
+    arena_->hold();
+    if (count == 0) {
+        return;
+    }
+    members_ = static_cast<Member*>(arena_->allocate(count * sizeof(Member)));
+    capacity_ = static_cast<std::uint32_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        new (members_ + i) Member(std::move(first[i]));
+    }
+    size_ = capacity_;
+}
+
+Object::Object(const Object& other) {
+    reserve(other.size_);
+    for (const Member& member : other) {
+        new (members_ + size_) Member(member);
+        ++size_;
+    }
+}
+
+Object::Object(Object&& other) noexcept {
+    swap(other);
+}
+
+Object& Object::operator=(const Object& other) {
+    if (this != &other) {
+        Object copy(other);
+        swap(copy);
+    }
+    return *this;
+}
+
+Object& Object::operator=(Object&& other) noexcept {
+    if (this != &other) {
+        Object taken(std::move(other));
+        swap(taken);
+    }
+    return *this;
+}
+
+Object::~Object() {
+    clear_storage();
+    if (arena_ != nullptr) {
+        arena_->let_go();
+    }
+}
+
+void Object::swap(Object& other) noexcept {
+    std::swap(members_, other.members_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(arena_, other.arena_);
+}
+
+void Object::clear_storage() noexcept {
+    for (std::uint32_t i = 0; i < size_; ++i) {
+        members_[i].~Member();
+    }
+    if (members_ != nullptr) {
+        if (arena_ != nullptr) {
+            Arena::release(members_);
+        } else {
+            std::free(members_);
+        }
+    }
+    members_ = nullptr;
+    size_ = capacity_ = 0;
+}
+
+void Object::reserve(std::size_t n) {
+    if (n <= capacity_) {
+        return;
+    }
+    if (n > kMaxMembers) {
+        throw std::length_error("an object of more than 4294967295 members");
+    }
+    Member* block = nullptr;
+    if (arena_ != nullptr) {
+        block = static_cast<Member*>(arena_->allocate(n * sizeof(Member)));
+    } else {
+        block = static_cast<Member*>(std::malloc(n * sizeof(Member)));
+        if (block == nullptr) {
+            throw std::bad_alloc();
+        }
+    }
+    const std::uint32_t size = size_;
+    for (std::uint32_t i = 0; i < size; ++i) {
+        new (block + i) Member(std::move(members_[i]));
+    }
+    clear_storage();
+    members_ = block;
+    size_ = size;
+    capacity_ = static_cast<std::uint32_t>(n);
+}
+
 const Value* Object::find(std::string_view key) const {
-    for (const Member& m : members_) {
-        if (m.name.text_view() == key) {
+    for (const Member& m : *this) {
+        if (m.name.is(key)) {
             return &m.value;
         }
     }
@@ -365,17 +531,30 @@ void Object::set(std::string_view key, Value value) {
 }
 
 void Object::append(std::string_view key, Value value) {
-    members_.push_back(Member{Value(key), std::move(value)});
+    Name name(key);
+    if (size_ == capacity_) {
+        reserve(std::max<std::size_t>(4, std::size_t{capacity_} * 2));
+    }
+    new (members_ + size_) Member{name, std::move(value)};
+    ++size_;
 }
 
 bool Object::erase(std::string_view key) {
-    for (auto it = members_.begin(); it != members_.end(); ++it) {
-        if (it->name.text_view() == key) {
-            members_.erase(it);
+    for (std::uint32_t i = 0; i < size_; ++i) {
+        if (members_[i].name.is(key)) {
+            for (std::uint32_t j = i + 1; j < size_; ++j) {
+                members_[j - 1] = std::move(members_[j]);
+            }
+            --size_;
+            members_[size_].~Member();
             return true;
         }
     }
     return false;
+}
+
+bool operator==(const Object& a, const Object& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 }  // namespace json

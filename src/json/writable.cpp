@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "database/json_writer.hpp"
+#include "json/writer.hpp"
 
 namespace json {
 

@@ -1,0 +1,32 @@
+// The title, genre and artist of a BMS chart (.bms, .bme, .bml), read from its
+// header lines "#TITLE ...", "#GENRE ..." and "#ARTIST ...".
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace mde {
+
+struct BmsHeader {
+    std::optional<std::string> title, genre, artist;
+    // false when the file could not be opened or read (the warning was logged)
+    bool read_ok = true;
+};
+
+// Only the first 500 lines of a chart are looked at.
+inline constexpr int BMS_HEADER_LINES = 500;
+
+// No more than this is read of any file, so that a file that is no chart (a
+// video, an archive, one huge line) is looked at as if it ended here. The first
+// 500 lines of a real chart are far shorter.
+inline constexpr std::size_t BMS_HEADER_READ_LIMIT = std::size_t{4} << 20;
+
+// Reads the chart at `bms_path` (UTF-8, absolute or relative to the working
+// directory) as Shift_JIS, up to 500 lines, stopping once all three values are
+// found; a later line with a tag replaces an earlier value. Never throws: when
+// the path is no regular file or cannot be opened or read, logs
+// "[WARN] BMS parse failed: <reason>" once and returns what was found before.
+BmsHeader parse_bms_header(const std::string& bms_path);
+
+}  // namespace mde

@@ -1,0 +1,71 @@
+#include "bms/shift_jis.hpp"
+
+#include <optional>
+
+#include "bms/shift_jis_table.hpp"
+
+namespace mde {
+
+namespace {
+
+void append_utf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The character of a byte that stands alone: ASCII or a half-width katakana.
+std::optional<char32_t> single_byte_char(unsigned char byte) {
+    if (byte <= 0x7F) {
+        return byte;
+    }
+    if (byte >= 0xA1 && byte <= 0xDF) {
+        return 0xFF61 + (byte - 0xA1);
+    }
+    return std::nullopt;
+}
+
+char16_t pair_char(int lead_row, unsigned char trail) {
+    if (trail < shift_jis_table::FIRST_TRAIL_BYTE || trail > shift_jis_table::LAST_TRAIL_BYTE) {
+        return 0;
+    }
+    return shift_jis_table::PAIR_CHARS[lead_row][trail - shift_jis_table::FIRST_TRAIL_BYTE];
+}
+
+}  // namespace
+
+void ShiftJisStream::decode(std::string_view bytes, std::string& out) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (waiting_lead_ >= 0) {
+            const char16_t pair = pair_char(waiting_lead_, byte);
+            waiting_lead_ = -1;
+            if (pair != 0) {
+                append_utf8(pair, out);
+                continue;
+            }
+            // The lead byte is lost on its own; this byte starts afresh.
+        }
+        if (const auto row = shift_jis_table::lead_row(byte)) {
+            waiting_lead_ = *row;
+        } else if (const auto single = single_byte_char(byte)) {
+            append_utf8(*single, out);
+        }
+    }
+}
+
+std::string decode_shift_jis(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    ShiftJisStream().decode(bytes, text);
+    return text;
+}
+
+}  // namespace mde

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/app_fixture.hpp"
+#include "support/tk/text.hpp"
+
+namespace {
+
+using mde::testing::AppTest;
+
+class TooltipsTest : public AppTest {
+  protected:
+    void SetUp() override {
+        start();
+        tk.call({"update"});
+    }
+
+    int number(const std::string& what, const std::string& widget) {
+        return std::stoi(tk.call({"winfo", what, widget}));
+    }
+
+    // Moves the real pointer to a point of the screen.
+    void warp_to(int x, int y) {
+        tk.call({"event", "generate", ".", "<Motion>", "-warp", "1", "-x",
+                 std::to_string(x - number("rootx", ".")), "-y",
+                 std::to_string(y - number("rooty", "."))});
+        tk.call({"update"});
+    }
+
+    void warp_outside() { warp_to(1500, 950); }
+
+    // The shown tip of a control and its text, or "" when none is shown.
+    std::string tip_text(const std::string& widget) {
+        const std::string tip = widget + ".tooltip";
+        if (tk.call({"winfo", "exists", tip}) != "1") {
+            return "";
+        }
+        return tk.call({tip + ".label", "cget", "-text"});
+    }
+
+    void enter(const std::string& widget) {
+        tk.call({"event", "generate", widget, "<Enter>"});
+        tk.call({"update"});
+    }
+    void leave(const std::string& widget) {
+        tk.call({"event", "generate", widget, "<Leave>"});
+        tk.call({"update"});
+    }
+};
+
+TEST_F(TooltipsTest, TipStandsAtTheButtonsCornerPlus25And20) {
+    warp_outside();
+    enter(app->btn_new);
+    const std::string tip = app->btn_new + ".tooltip";
+    ASSERT_EQ(tip_text(app->btn_new), "新しい曲データを作成します（song_idは自動採番）");
+    EXPECT_EQ(number("rootx", tip), number("rootx", app->btn_new) + 25);
+    EXPECT_EQ(number("rooty", tip), number("rooty", app->btn_new) + 20);
+    EXPECT_EQ(tk.call({"wm", "overrideredirect", tip}), "1");
+    const std::string label = tip + ".label";
+    EXPECT_EQ(tk.call({label, "cget", "-background"}), "#ffffe0");
+    EXPECT_EQ(tk.call({label, "cget", "-relief"}), "solid");
+    EXPECT_EQ(tk.call({label, "cget", "-borderwidth"}), "1");
+    EXPECT_EQ(tk.call({label, "cget", "-justify"}), "left");
+    EXPECT_EQ(tk::split_list(tk.call({label, "cget", "-font"})).back(), "9");
+    EXPECT_EQ(tk.call({"dict", "get", tk.call({"pack", "info", label}), "-ipadx"}), "5");
+    EXPECT_EQ(tk.call({"dict", "get", tk.call({"pack", "info", label}), "-ipady"}), "2");
+
+    // A second enter makes no second window.
+    const std::string children = tk.call({"winfo", "children", app->btn_new});
+    enter(app->btn_new);
+    EXPECT_EQ(tk.call({"winfo", "children", app->btn_new}), children);
+
+    leave(app->btn_new);
+    EXPECT_EQ(tip_text(app->btn_new), "");
+    leave(app->btn_new);  // nothing shown: nothing happens
+    EXPECT_EQ(tip_text(app->btn_new), "");
+}
+
+TEST_F(TooltipsTest, FieldTipMovesWithTheInsertionCursor) {
+    warp_outside();
+    app->form_var("title").set("");
+    enter(app->e_title);
+    const int short_x = number("rootx", app->e_title + ".tooltip");
+    leave(app->e_title);
+
+    app->form_var("title").set(std::string(30, 'W'));
+    tk.call({app->e_title, "icursor", "end"});
+    const std::vector<std::string> box = tk::split_list(tk.call({app->e_title, "bbox", "insert"}));
+    ASSERT_EQ(box.size(), 4u);
+    enter(app->e_title);
+    const std::string tip = app->e_title + ".tooltip";
+    EXPECT_EQ(number("rootx", tip), number("rootx", app->e_title) + 25 + std::stoi(box[0]));
+    EXPECT_EQ(number("rooty", tip), number("rooty", app->e_title) + 20 + std::stoi(box[1]));
+    EXPECT_GT(number("rootx", tip), short_x);
+}
+
+TEST_F(TooltipsTest, EveryListedControlExplainsItselfAndNoOtherDoes) {
+    warp_outside();
+    const struct {
+        std::string widget;
+        std::string text;
+    } cases[] = {
+        {app->e_song_id, "曲ID（重複禁止）"},
+        {app->e_volume, "音量（0-255?とりあえず80くらいにする）"},
+        {app->form + ".e_DPA_level", "DPA_level の難易度（1～12,0で非表示）"},
+        {app->form + ".e_SPB_level", "SPB_level の難易度（1～12,0で非表示）"},
+        {app->frame_bms_drop, "ドラッグ＆ドロップにも対応しています"},
+        {app->btn_sort_id, "曲ID順でJSONを並び替えます"},
+        {app->open_log_btn, "ログファイル(app.log)を開きます"},
+        {app->btn_save_json, ""},
+        {app->dnd_label, ""},
+        {app->next_id_label, ""},
+        {app->search_entry, ""},
+        {app->sort_combo, ""},
+        {app->btn_open, ""},
+        {app->listbox, ""},
+        {app->status_label, ""},
+    };
+    for (const auto& c : cases) {
+        enter(c.widget);
+        EXPECT_EQ(tip_text(c.widget), c.text) << c.widget;
+        leave(c.widget);
+    }
+    EXPECT_EQ(app->tooltips().size(), 26u);
+}
+
+TEST_F(TooltipsTest, SecondHelperOnAControlWins) {
+    warp_outside();
+    tk::TooltipHelper second(tk, app->btn_new, "second");
+    enter(app->btn_new);
+    EXPECT_EQ(tip_text(app->btn_new), "second");
+    leave(app->btn_new);
+    // The toolkit's own hover look stays with the button's class.
+    EXPECT_NE(tk.call({"bind", "TButton", "<Enter>"}), "");
+}
+
+// The tip stands over its control: the pointer crossing onto it leaves the
+// control, and hiding then would show it again at once, without end.
+TEST_F(TooltipsTest, LeaveWhileThePointerIsStillOverTheControlKeepsTheTip) {
+    const std::string area = app->frame_bms_drop;
+    const int x = number("rootx", area) + 40;
+    const int y = number("rooty", area) + 30;  // over the tip, within the area
+    warp_to(x, y);
+    ASSERT_EQ(tk.call({"winfo", "pointerxy", "."}), std::to_string(x) + " " + std::to_string(y));
+    enter(area);
+    ASSERT_NE(tip_text(area), "");
+    leave(area);
+    EXPECT_NE(tip_text(area), "");
+    leave(area + ".tooltip");  // the tip's own leave, still within the area
+    EXPECT_NE(tip_text(area), "");
+
+    warp_outside();  // the real leave of the tip, now outside the area
+    EXPECT_EQ(tip_text(area), "");
+}
+
+}  // namespace

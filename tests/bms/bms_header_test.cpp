@@ -1,0 +1,155 @@
+#include "bms/bms_header.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "support/log.hpp"
+#include "support/work_dir.hpp"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using mde::testing::NATIVE_LINE_END;
+using mde::testing::read_file;
+using mde::testing::write_file;
+using Value = std::optional<std::string>;
+
+// "x" lines up to line `line`, where the tag stands.
+std::string on_line(int line, const std::string& tag_line, const std::string& end = "\n") {
+    std::string chart;
+    for (int i = 1; i < line; ++i) {
+        chart += "x" + end;
+    }
+    return chart + tag_line + end;
+}
+
+class BmsHeaderTest : public ::testing::Test {
+  protected:
+    mde::testing::ScopedWorkDir work_dir_;
+};
+
+TEST_F(BmsHeaderTest, ReadsTheThreeTagsOfAChart) {
+    // A line end whose CR and LF come in two reads, and a pair whose two bytes
+    // do, for any read size that is a power of two up to 1 MiB: the CR and the
+    // pair's first byte are the last bytes of the first MiB.
+    const std::string cr_lf_at_1_mib = std::string((1 << 20) - 1, 'x') + "\r\n";
+    const std::string pair_at_1_mib = std::string((1 << 20) - 9, 'x') + "\n#TITLE \x82\xA0";
+    const struct {
+        const char* name;
+        std::string bytes;
+        Value title, genre, artist;
+    } cases[] = {
+        {"lower-case tag, blanks", "#title  My Song \n", "My Song", {}, {}},
+        {"mixed-case tags", "#Genre G\n#aRTIST R\n", {}, "G", "R"},
+        {"tag alone keeps the earlier value", "#TITLE A\n#TITLE\n#TITLE   \n", "A", {}, {}},
+        {"tab after the tag", "#TITLE\tName\n", {}, {}, {}},
+        {"ideographic space after the tag", "#TITLE\x81\x40Name\n", {}, {}, {}},
+        {"ideographic spaces around", "#TITLE \x81\x40Name\x81\x40\n", "Name", {}, {}},
+        {"ideographic spaces before", "\x81\x40\x81\x40#TITLE Name\n", "Name", {}, {}},
+        {"every white space trimmed, nothing else",
+         "\x1c\x1d\x0b\x0c#ARTIST \x1e\x1f R\x1b\x7f \t\r\n",
+         {},
+         {},
+         "R\x1b\x7f"},
+        {"value kept as written", "#GENRE  a  #B c\n", {}, "a  #B c", {}},
+        {"longer tag words", "#SUBTITLE X\n#TITLE2 Y\n#ARTISTS Z\n", {}, {}, {}},
+        {"tag on line 500", on_line(500, "#TITLE T"), "T", {}, {}},
+        {"tag on line 501", on_line(501, "#TITLE T"), {}, {}, {}},
+        {"CR LF one line end", on_line(500, "#TITLE T", "\r\n"), "T", {}, {}},
+        {"CR-only lines", "#TITLE A\r#GENRE G\r#ARTIST R", "A", "G", "R"},
+        {"CR LF split between reads", cr_lf_at_1_mib + on_line(499, "#TITLE T"), "T", {}, {}},
+        {"later line replaces", "#TITLE A\n#TITLE B\n#GENRE G\n#ARTIST R\n", "B", "G", "R"},
+        {"stops after all three", "#TITLE A\n#GENRE G\n#ARTIST R\n#TITLE B\n", "A", "G", "R"},
+        {"no tags", "#PLAYER 1\n#BPM 120\n\n", {}, {}, {}},
+        {"empty file", "", {}, {}, {}},
+        {"plain Shift_JIS", "#TITLE \x82\xA0\x81\x60\x87\x40\n", "\u3042\u301C@", {}, {}},
+        {"pair split between reads", pair_at_1_mib, "\u3042", {}, {}},
+        {"byte-order mark hides line 1", "\xEF\xBB\xBF#TITLE A\n#GENRE G\n", {}, "G", {}},
+        {"nothing read past the limit",
+         "#TITLE A\n" + std::string(mde::BMS_HEADER_READ_LIMIT, 'x') + "\n#GENRE G\n",
+         "A",
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        write_file("chart.bms", c.bytes);
+        const mde::BmsHeader header = mde::parse_bms_header("chart.bms");
+        EXPECT_EQ(header.title, c.title) << c.name;
+        EXPECT_EQ(header.genre, c.genre) << c.name;
+        EXPECT_EQ(header.artist, c.artist) << c.name;
+        EXPECT_TRUE(header.read_ok) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(mde::LOG_FILE));
+}
+
+// Reads the chart on another thread, so that a reader that waits for a FIFO's
+// writer fails the test instead of hanging it.
+mde::BmsHeader parse_with_watchdog(const std::string& path) {
+    auto reading = std::async(std::launch::async, [&path] { return mde::parse_bms_header(path); });
+    if (reading.wait_for(10s) == std::future_status::timeout) {
+        ADD_FAILURE() << path << ": the reader waits";
+#ifndef _WIN32
+        // A writer that comes and goes lets the waiting open return.
+        const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            close(writer);
+        }
+#endif
+    }
+    return reading.get();
+}
+
+TEST_F(BmsHeaderTest, WhatCannotBeReadIsOneWarningAndNoValue) {
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string path, error;
+    } cases[] = {
+        {"missing file", [] {}, "missing.bms",
+         "cannot open: missing.bms: No such file or directory"},
+        {"folder", [] { fs::create_directory("charts.bms"); }, "charts.bms",
+         "cannot open: charts.bms: not a regular file"},
+#ifndef _WIN32
+        {"FIFO", [] { ASSERT_EQ(mkfifo("pipe.bms", 0600), 0); }, "pipe.bms",
+         "cannot open: pipe.bms: not a regular file"},
+#endif
+#ifdef __linux__
+        // A regular file by its status whose first read fails.
+        {"read failing after the open", [] {}, "/proc/self/mem",
+         "cannot read: /proc/self/mem: Input/output error"},
+#endif
+    };
+    for (const auto& c : cases) {
+        const mde::testing::ScopedWorkDir case_dir;
+        c.make();
+        const mde::BmsHeader header = parse_with_watchdog(c.path);
+        EXPECT_FALSE(header.read_ok) << c.name;
+        EXPECT_EQ(header.title, Value()) << c.name;
+        EXPECT_EQ(header.genre, Value()) << c.name;
+        EXPECT_EQ(header.artist, Value()) << c.name;
+        const std::string log = read_file(mde::LOG_FILE);
+        std::smatch stamp;
+        EXPECT_TRUE(std::regex_search(
+            log, stamp, std::regex(std::string("^") + mde::testing::LOG_STAMP_PATTERN)))
+            << c.name;
+        EXPECT_EQ(log.substr(stamp.length()),
+                  "[WARN] BMS parse failed: " + c.error + NATIVE_LINE_END)
+            << c.name;
+    }
+}
+
+}  // namespace
