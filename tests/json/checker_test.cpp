@@ -58,7 +58,7 @@ TEST(Checker, ChecksAFileAndNamesTheOneThatCannotBeRead) {
         json::check_file(bad);
         ADD_FAILURE() << "no error for a file cut short";
     } catch (const json::ParseError& e) {
-        EXPECT_STREQ(e.what(), "expected a value at line 3 column 1");
+        EXPECT_EQ(e.what(), bad + ": expected a value at line 3 column 1");
     }
     EXPECT_THROW(json::check_file(dir.file("missing.json")), std::runtime_error);
 }
