@@ -1,7 +1,8 @@
 // Fuzz target: the JSON reader, with the writer as a round trip.
 //
 // Any bytes are either refused with a ParseError or read as a value; read from
-// a file in pieces of any size they give the same value or the same error.
+// a file in pieces of any size they give the same value or the same error,
+// and the check that builds nothing (the save's read-back) the same error.
 // A value that can be written reads back, at indentation 4 and 0, as the same
 // value, and its text is written again byte for byte; one that cannot (a lone
 // surrogate) is refused by the writer with UnwritableText. Any other outcome,
@@ -99,6 +100,15 @@ void check_round_trip(const json::Value& value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const Outcome whole = outcome_of([&] { return json::parse(text); });
+
+    // The check that builds nothing gives the reader's answer.
+    std::string checked;
+    try {
+        json::check(text);
+    } catch (const json::ParseError& e) {
+        checked = e.what();
+    }
+    require(checked == whole.error, "the check answers otherwise than the reader");
 
     // The piece size comes from the input, so that the fuzzer explores it.
     const std::size_t piece_size = size == 0 ? 1 : 1 + data[0] % 64;
