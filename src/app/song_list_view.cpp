@@ -12,7 +12,9 @@ SongListView::SongListView(tk::Interp& tk, std::string path)
 
 SongListView::~SongListView() {
     for (Tcl_Obj* id : ids_) {
-        Tcl_DecrRefCount(id);
+        if (id != nullptr) {
+            Tcl_DecrRefCount(id);
+        }
     }
 }
 
@@ -33,39 +35,41 @@ Tcl_Obj* SongListView::id_of(std::size_t position) {
     return ids_[position];
 }
 
-void SongListView::ensure_items(std::size_t count) {
-    while (ids_.size() < count) {
-        Tcl_Obj* id = tk::new_text(std::to_string(ids_.size()));
-        Tcl_IncrRefCount(id);
-        tk_.call({path_, "insert", "", "end", "-id", tk::Word(id)});
-        ids_.push_back(id);
-        shown_.emplace_back();
-    }
-}
-
 bool SongListView::shows(std::size_t position, std::string_view text) const {
-    return position < shown_.size() && shown_[position] == text;
+    return position < ids_.size() && ids_[position] != nullptr && shown_[position] == text;
 }
 
 void SongListView::show(const std::vector<std::size_t>& positions,
                         const std::vector<NewText>& new_texts, std::size_t entry_count) {
+    // Items are made when their entry is first listed, and go with it.
     if (ids_.size() > entry_count) {
         std::vector<tk::Word> gone;
-        gone.reserve(ids_.size() - entry_count);
         for (std::size_t i = entry_count; i < ids_.size(); ++i) {
-            gone.emplace_back(ids_[i]);
+            if (ids_[i] != nullptr) {
+                gone.emplace_back(ids_[i]);
+            }
         }
-        tk_.call({path_, "delete", tk::List(std::move(gone))});
+        if (!gone.empty()) {
+            tk_.call({path_, "delete", tk::List(std::move(gone))});
+        }
         for (std::size_t i = entry_count; i < ids_.size(); ++i) {
-            Tcl_DecrRefCount(ids_[i]);
+            if (ids_[i] != nullptr) {
+                Tcl_DecrRefCount(ids_[i]);
+            }
         }
-        ids_.resize(entry_count);
-        shown_.resize(entry_count);
     }
-    ensure_items(entry_count);
+    ids_.resize(entry_count, nullptr);
+    shown_.resize(entry_count);
 
     for (const NewText& change : new_texts) {
-        tk_.call({path_, "item", tk::Word(id_of(change.position)), "-text", change.text});
+        Tcl_Obj*& id = ids_[change.position];
+        if (id == nullptr) {
+            id = tk::new_text(std::to_string(change.position));
+            Tcl_IncrRefCount(id);
+            tk_.call({path_, "insert", "", "end", "-id", tk::Word(id), "-text", change.text});
+        } else {
+            tk_.call({path_, "item", tk::Word(id), "-text", change.text});
+        }
         shown_[change.position] = change.text;
     }
 
@@ -99,7 +103,8 @@ std::optional<std::size_t> SongListView::selected() const {
     std::size_t position = 0;
     const std::string& id = ids.front();
     const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), position);
-    if (error != std::errc() || end != id.data() + id.size() || position >= ids_.size()) {
+    if (error != std::errc() || end != id.data() + id.size() || position >= ids_.size() ||
+        ids_[position] == nullptr) {
         return std::nullopt;
     }
     return position;

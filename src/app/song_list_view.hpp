@@ -35,7 +35,7 @@ class SongListView {
     bool shows(std::size_t position, std::string_view text) const;
 
     // Shows one row per element of `positions`, in order, after giving the
-    // items in `new_texts` their new texts (an item not yet made shows "");
+    // items in `new_texts` their new texts (making those not yet made);
     // entries at `entry_count` and beyond have no item. The selection is
     // cleared and the first row scrolled to the top.
     void show(const std::vector<std::size_t>& positions, const std::vector<NewText>& new_texts,
@@ -50,7 +50,6 @@ class SongListView {
 
   private:
     Tcl_Obj* id_of(std::size_t position);
-    void ensure_items(std::size_t count);
 
     tk::Interp& tk_;
     std::string path_;

@@ -48,7 +48,27 @@ std::string from_tcl_form(std::string_view tcl_form) {
     return result;
 }
 
+namespace {
+
+// Tcl holds plain ASCII without NUL exactly as UTF-8 does, so such a text
+// (most option names, paths of widgets, numbers) crosses without conversion.
+bool same_in_both_forms(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0 || byte >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 Tcl_Obj* new_text(std::string_view utf8) {
+    if (same_in_both_forms(utf8)) {
+        init_tcl_library();
+        return Tcl_NewStringObj(utf8.data(), checked_length(utf8));
+    }
     const std::string tcl_form = to_tcl_form(utf8);
     return Tcl_NewStringObj(tcl_form.data(), checked_length(tcl_form));
 }
@@ -56,7 +76,11 @@ Tcl_Obj* new_text(std::string_view utf8) {
 std::string text_of(Tcl_Obj* obj) {
     int length = 0;
     const char* bytes = Tcl_GetStringFromObj(obj, &length);
-    return from_tcl_form(std::string_view(bytes, static_cast<std::size_t>(length)));
+    const std::string_view tcl_form(bytes, static_cast<std::size_t>(length));
+    if (same_in_both_forms(tcl_form)) {
+        return std::string(tcl_form);
+    }
+    return from_tcl_form(tcl_form);
 }
 
 std::vector<std::string> split_list(std::string_view list) {
