@@ -50,8 +50,9 @@ Outcome outcome_of(Read&& read) {
     }
 }
 
-// One scratch file per process, rewritten for every input; in memory where
-// the system offers a folder there.
+// The scratch file of this process, in memory where the system offers a
+// folder there. It is removed after every input, as the fuzzer may end the
+// process without running exit handlers.
 const std::string& scratch_path() {
     static const std::string path = [] {
         const char* dir = std::getenv("TMPDIR");
@@ -59,9 +60,7 @@ const std::string& scratch_path() {
         if (dir == nullptr && std::ifstream("/dev/shm/.").good()) {
             folder = "/dev/shm";
         }
-        std::string name = folder + "/mde_fuzz_json_" + std::to_string(getpid()) + ".json";
-        std::atexit([] { std::remove(scratch_path().c_str()); });
-        return name;
+        return folder + "/mde_fuzz_json_" + std::to_string(getpid()) + ".json";
     }();
     return path;
 }
@@ -69,10 +68,12 @@ const std::string& scratch_path() {
 Outcome read_in_pieces(std::string_view text, std::size_t piece_size) {
     std::ofstream(scratch_path(), std::ios::binary | std::ios::trunc)
         .write(text.data(), static_cast<std::streamsize>(text.size()));
-    return outcome_of([&] {
+    Outcome outcome = outcome_of([&] {
         json::LineChunkFile source(scratch_path(), piece_size);
         return json::Parser(source).parse_document();
     });
+    std::remove(scratch_path().c_str());
+    return outcome;
 }
 
 void check_round_trip(const json::Value& value) {
