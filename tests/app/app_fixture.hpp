@@ -12,10 +12,11 @@
 #include "app/app.hpp"
 #include "app/fake_dialogs.hpp"
 #include "app/tkdnd.hpp"
+#include "database/song_entry.hpp"
 #include "json/value.hpp"
 #include "json/writer.hpp"
-#include "database/song_entry.hpp"
 #include "support/tk/interp.hpp"
+#include "support/tk/text.hpp"
 #include "support/work_dir.hpp"
 
 namespace mde::testing {
@@ -34,6 +35,11 @@ inline std::string database_text(json::Array entries, json::Value data_ver = jso
     database.append("data_ver", std::move(data_ver));
     database.append("data", json::Value(std::move(entries)));
     return json::to_text(json::Value(std::move(database)), 4);
+}
+
+// An entry with only the members given, as a hand-made file may hold.
+inline json::Value entry(std::initializer_list<std::pair<std::string_view, json::Value>> members) {
+    return json::Value(json::Object(members));
 }
 
 // A short, plain name for a parameterised case, built from its input, so the
@@ -104,11 +110,43 @@ class AppTest : public ::testing::Test {
         return messages;
     }
 
+    // Opens a database of these entries through the open command.
+    void open(json::Array data) {
+        write_file("music_data.json", database_text(std::move(data)));
+        dialogs.paths.push_back("music_data.json");
+        app->cmd_open();
+        ASSERT_TRUE(dialogs.of_kind("error").empty()) << dialogs.of_kind("error")[0].message;
+    }
+
+    // The texts of the list's rows, top to bottom.
+    std::vector<std::string> rows() { return item_texts(tk.call({app->listbox, "children", ""})); }
+    // The texts of the selected rows.
+    std::vector<std::string> selected_rows() {
+        return item_texts(tk.call({app->listbox, "selection"}));
+    }
+
+    // Picks an item of the sort selector as the user does.
+    void pick_sort(const std::string& item) {
+        app->sort_key.set(item);
+        tk.call({"event", "generate", app->sort_combo, "<<ComboboxSelected>>"});
+    }
+
     // The text a widget shows through its -textvariable.
     std::string shown_text(const std::string& widget) {
         return tk.call({"set", tk.call({widget, "cget", "-textvariable"})});
     }
 
+  private:
+    // The texts of the list's items named in a Tcl list of ids.
+    std::vector<std::string> item_texts(const std::string& ids) {
+        std::vector<std::string> texts;
+        for (const std::string& id : tk::split_list(ids)) {
+            texts.push_back(tk.call({app->listbox, "item", id, "-text"}));
+        }
+        return texts;
+    }
+
+  protected:
     mde::testing::ScopedWorkDir work_dir;
     tk::Interp tk;
     FakeDialogs dialogs;

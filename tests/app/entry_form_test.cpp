@@ -14,24 +14,14 @@ namespace {
 
 using mde::testing::AppTest;
 using mde::testing::database_text;
+using mde::testing::entry;
 using mde::testing::read_file;
 using mde::testing::song;
 using mde::testing::write_file;
 using namespace std::string_literals;
 
-json::Value entry(std::initializer_list<std::pair<std::string_view, json::Value>> members) {
-    return json::Value(json::Object(members));
-}
-
 class EntryFormTest : public AppTest {
   protected:
-    void open(json::Array data) {
-        write_file("music_data.json", database_text(std::move(data)));
-        dialogs.paths.push_back("music_data.json");
-        app->cmd_open();
-        ASSERT_TRUE(dialogs.of_kind("error").empty()) << dialogs.of_kind("error")[0].message;
-    }
-
     // Selects the row of the entry at `position`, as a click does.
     void click(std::size_t position) {
         tk.call({app->listbox, "selection", "set", tk::List{std::to_string(position)}});
@@ -55,18 +45,7 @@ class EntryFormTest : public AppTest {
         return result;
     }
 
-    std::vector<std::string> rows() {
-        std::vector<std::string> texts;
-        for (const std::string& id : tk::split_list(tk.call({app->listbox, "children", ""}))) {
-            texts.push_back(tk.call({app->listbox, "item", id, "-text"}));
-        }
-        return texts;
-    }
-
-    void pick_title_sort() {
-        app->sort_key.set("title_昇順");
-        tk.call({"event", "generate", app->sort_combo, "<<ComboboxSelected>>"});
-    }
+    void pick_title_sort() { pick_sort("title_昇順"); }
 
     std::string next_id_text() { return tk.call({app->next_id_label, "cget", "-text"}); }
 

@@ -12,47 +12,11 @@ namespace {
 
 using mde::testing::AppTest;
 using mde::testing::database_text;
+using mde::testing::entry;
 using mde::testing::song;
 using mde::testing::write_file;
 
-// An entry with only the members given, as a hand-made file may hold.
-json::Value entry(std::initializer_list<std::pair<std::string_view, json::Value>> members) {
-    return json::Value(json::Object(members));
-}
-
-class SongListTest : public AppTest {
-  protected:
-    // Opens a database of these entries through the open command.
-    void open(json::Array data) {
-        write_file("music_data.json", database_text(std::move(data)));
-        dialogs.paths.push_back("music_data.json");
-        app->cmd_open();
-        ASSERT_TRUE(dialogs.of_kind("error").empty()) << dialogs.of_kind("error")[0].message;
-    }
-
-    // The texts of the list's rows, top to bottom.
-    std::vector<std::string> rows() {
-        std::vector<std::string> texts;
-        for (const std::string& id : tk::split_list(tk.call({app->listbox, "children", ""}))) {
-            texts.push_back(tk.call({app->listbox, "item", id, "-text"}));
-        }
-        return texts;
-    }
-
-    // Picks an item of the sort selector as the user does.
-    void pick_sort(const std::string& item) {
-        app->sort_key.set(item);
-        tk.call({"event", "generate", app->sort_combo, "<<ComboboxSelected>>"});
-    }
-
-    std::vector<std::string> selected_rows() {
-        std::vector<std::string> texts;
-        for (const std::string& id : tk::split_list(tk.call({app->listbox, "selection"}))) {
-            texts.push_back(tk.call({app->listbox, "item", id, "-text"}));
-        }
-        return texts;
-    }
-};
+using SongListTest = AppTest;
 
 TEST_F(SongListTest, TopBarHoldsSortAndSearchBeforeTheOpenButton) {
     start();
