@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "benchmark_main.hpp"
 #include "database/database_file.hpp"
 #include "generated_database.hpp"
 
@@ -55,27 +56,5 @@ BENCHMARK(write_json)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    constexpr std::string_view kDataDir = "--data-dir=";
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.starts_with(kDataDir)) {
-            mde::bench::use_data_directory(std::string(arg.substr(kDataDir.size())));
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    try {
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "database_bench: %s\n", error.what());
-        return 1;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return mde::bench::run_benchmarks(argc, argv, "database_bench");
 }

@@ -5,7 +5,6 @@
 // growth passes the bound:
 //
 //   read_long_line SCRATCH_FILE
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <exception>
@@ -13,22 +12,13 @@
 #include <string>
 
 #include "database/database_file.hpp"
+#include "peak_memory.hpp"
 
 namespace {
 
 constexpr long long kMegabyte = 1024 * 1024;
 constexpr long long kLineBytes = 64 * kMegabyte;
 constexpr long long kGrowthBound = 16 * kMegabyte;
-
-long long peak_resident_bytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-#ifdef __APPLE__
-    return usage.ru_maxrss;  // bytes there
-#else
-    return static_cast<long long>(usage.ru_maxrss) * 1024;  // kilobytes
-#endif
-}
 
 // Written a megabyte at a time, so that making it takes no memory of note.
 void write_one_line_database(const std::string& path) {
@@ -52,9 +42,9 @@ int main(int argc, char** argv) {
     }
     try {
         write_one_line_database(argv[1]);
-        const long long before = peak_resident_bytes();
+        const long long before = bench::peak_resident_bytes();
         const json::Value database = mde::read_json(argv[1]);
-        const long long growth = peak_resident_bytes() - before;
+        const long long growth = bench::peak_resident_bytes() - before;
         std::remove(argv[1]);
         std::printf("line_bytes %lld\npeak_growth_bytes %lld\nbound_bytes %lld\n", kLineBytes,
                     growth, kGrowthBound);
