@@ -1,8 +1,14 @@
 #include "support/desktop_open.hpp"
 
 #ifdef _WIN32
-#include <shellapi.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+// windows.h first: shellapi.h builds on its types.
 #include <windows.h>
+
+#include <objbase.h>
+#include <shellapi.h>
 
 #include "support/paths.hpp"
 #else
@@ -18,17 +24,34 @@ namespace mde {
 
 #ifdef _WIN32
 
-void open_with_desktop(const std::string& utf8_path) noexcept {
+bool open_with_desktop(const std::string& utf8_path) noexcept {
     try {
-        std::wstring path = path_from_utf8(utf8_path).wstring();
-        ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        const std::wstring path = path_from_utf8(utf8_path).wstring();
+        // The application the shell picks may be reached through COM. A
+        // thread where COM already runs in another mode keeps it.
+        const HRESULT com =
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        SHELLEXECUTEINFOW request{};
+        request.cbSize = sizeof request;
+        // Wait until the shell has handed the file on, and show no message
+        // box of its own when it cannot.
+        request.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+        request.lpVerb = L"open";
+        request.lpFile = path.c_str();
+        request.nShow = SW_SHOWNORMAL;
+        const bool opened = ShellExecuteExW(&request) != FALSE;
+        if (SUCCEEDED(com)) {
+            CoUninitialize();
+        }
+        return opened;
     } catch (...) {
+        return false;
     }
 }
 
 #else
 
-void open_with_desktop(const std::string& utf8_path) noexcept {
+bool open_with_desktop(const std::string& utf8_path) noexcept {
 #ifdef __APPLE__
     const char* program = "open";
 #else
@@ -40,12 +63,14 @@ void open_with_desktop(const std::string& utf8_path) noexcept {
         char* argv[] = {program_arg.data(), path_arg.data(), nullptr};
         pid_t pid = 0;
         if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-            return;
+            return false;
         }
         int status = 0;
         while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
         }
+        return true;
     } catch (...) {
+        return false;
     }
 }
 

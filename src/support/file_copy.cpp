@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "support/files.hpp"
+#include "support/os_error.hpp"
 #include "support/paths.hpp"
 #include "support/temporary_file.hpp"
 
@@ -19,7 +20,7 @@ constexpr int kMaxNames = 1000;
 
 void throw_if_failed(const std::error_code& error, const std::string& what, const fs::path& path) {
     if (error) {
-        throw std::runtime_error(what + ": " + path_to_utf8(path) + ": " + error.message());
+        throw std::runtime_error(what + ": " + path_to_utf8(path) + ": " + error_text(error));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "support/os_error.hpp"
 #include "support/paths.hpp"
 
 #ifdef _WIN32
@@ -32,7 +33,13 @@ FilePtr open_regular(const std::string& utf8_path, const char* mode) {
     errno = 0;
     FilePtr file(_wfopen(path.c_str(), wide_mode.c_str()));
     if (!file) {
-        throw std::runtime_error(os_error_text("cannot open", path, errno != 0 ? errno : EIO));
+        int error = errno != 0 ? errno : EIO;
+        // Windows answers "permission denied" for a folder.
+        std::error_code ignored;
+        if (error == EACCES && std::filesystem::is_directory(path, ignored)) {
+            error = EISDIR;
+        }
+        throw std::runtime_error(os_error_text("cannot open", path, error));
     }
     // Devices and pipes ("CON", "\\.\pipe\...") are not files to read or append to.
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())));
@@ -136,7 +143,7 @@ bool path_exists(const std::string& utf8_path) {
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
         return false;
     }
-    throw std::runtime_error("cannot check: " + path_to_utf8(path) + ": " + error.message());
+    throw std::runtime_error("cannot check: " + path_to_utf8(path) + ": " + error_text(error));
 }
 
 }  // namespace mde

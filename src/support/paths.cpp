@@ -1,5 +1,7 @@
 #include "support/paths.hpp"
 
+#include "support/os_error.hpp"
+
 #include <cstring>
 #include <system_error>
 
@@ -30,7 +32,7 @@ std::string os_error_text(std::string_view what, const std::filesystem::path& pa
     text += ": ";
     text += path_to_utf8(path);
     text += ": ";
-    text += std::generic_category().message(error_number);
+    text += error_text(std::error_code(error_number, std::generic_category()));
     return text;
 }
 

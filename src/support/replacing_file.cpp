@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "support/os_error.hpp"
 #include "support/paths.hpp"
 
 #ifndef _WIN32
@@ -43,7 +44,7 @@ ReplacingFile::Target inspect(const std::string& utf8_path) {
     std::error_code error;
     const fs::file_status status = fs::status(target.path, error);
     if (fs::is_directory(status)) {
-        fail(target.path, std::make_error_code(std::errc::is_a_directory).message());
+        fail(target.path, error_text(std::make_error_code(std::errc::is_a_directory)));
     }
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         fail(target.path, "not a regular file");
@@ -52,14 +53,14 @@ ReplacingFile::Target inspect(const std::string& utf8_path) {
     struct stat old_file {};
     if (::stat(target.path.c_str(), &old_file) == 0) {
         if (S_ISDIR(old_file.st_mode)) {
-            fail(target.path, std::make_error_code(std::errc::is_a_directory).message());
+            fail(target.path, error_text(std::make_error_code(std::errc::is_a_directory)));
         }
         if (!S_ISREG(old_file.st_mode)) {
             fail(target.path, "not a regular file");
         }
         target.mode = old_file.st_mode & 07777;
     } else if (errno != ENOENT) {
-        fail(target.path, std::error_code(errno, std::generic_category()).message());
+        fail(target.path, error_text(last_os_error()));
     }
 #endif
     remove_leftover_temporaries(target.path);

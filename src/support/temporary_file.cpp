@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "support/os_error.hpp"
 #include "support/paths.hpp"
 
 #ifdef _WIN32
@@ -33,6 +34,17 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 constexpr std::string_view kSuffix = ".tmp";
+
+#ifdef _WIN32
+// Another program that holds the file open without sharing it (a virus
+// scanner, a backup tool, a preview) mostly lets go within a second.
+constexpr int kReplaceAttempts = 10;
+constexpr DWORD kReplaceRetryMilliseconds = 100;
+
+bool held_by_another_program(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+#endif
 
 // Temporary files of this process that exist now. While there are none, a
 // file that carries this process's id is a leftover of an earlier process
@@ -66,10 +78,6 @@ fs::path temporary_name(const fs::path& named_after) {
 }
 
 #ifdef _WIN32
-std::error_code last_error() {
-    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
-}
-
 bool process_runs(std::uint64_t id) {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
     if (process == nullptr) {
@@ -81,10 +89,6 @@ bool process_runs(std::uint64_t id) {
     return runs;
 }
 #else
-std::error_code last_error() {
-    return std::error_code(errno, std::generic_category());
-}
-
 // A process of another user answers EPERM: it runs.
 bool process_runs(std::uint64_t id) {
     const auto pid = static_cast<pid_t>(id);
@@ -119,6 +123,19 @@ std::optional<std::uint64_t> owner_of(std::string_view name, std::string_view pr
     return id;
 }
 
+#ifndef _WIN32
+// macOS's fsync leaves the data in the drive's cache; F_FULLFSYNC empties it,
+// where the file system takes it.
+bool flush_to_disk(int fd) {
+#ifdef __APPLE__
+    if (::fcntl(fd, F_FULLFSYNC) == 0) {
+        return true;
+    }
+#endif
+    return ::fsync(fd) == 0;
+}
+#endif
+
 bool is_leftover(std::uint64_t owner) {
     if (owner == process_id()) {
         return live_temporaries.load() == 0;
@@ -151,7 +168,7 @@ TemporaryFile::TemporaryFile(const fs::path& named_after, std::string reported_p
         const bool taken = errno == EEXIST;
 #endif
         if (!taken || attempt == kNameAttempts) {
-            fail("cannot write", last_error());
+            fail("cannot write", last_os_error());
         }
     }
     ++live_temporaries;
@@ -177,7 +194,7 @@ TemporaryFile::~TemporaryFile() {
 }
 
 void TemporaryFile::fail(std::string_view what, const std::error_code& error) const {
-    throw std::runtime_error(std::string(what) + ": " + reported_path_ + ": " + error.message());
+    throw std::runtime_error(std::string(what) + ": " + reported_path_ + ": " + error_text(error));
 }
 
 void TemporaryFile::write(std::string_view bytes) {
@@ -186,7 +203,7 @@ void TemporaryFile::write(std::string_view bytes) {
         const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
         if (!WriteFile(handle_, bytes.data(), size, &written, nullptr)) {
-            fail("cannot write", last_error());
+            fail("cannot write", last_os_error());
         }
 #else
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
@@ -194,7 +211,7 @@ void TemporaryFile::write(std::string_view bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            fail("cannot write", last_error());
+            fail("cannot write", last_os_error());
         }
         if (written == 0) {
             fail("cannot write", std::make_error_code(std::errc::no_space_on_device));
@@ -215,13 +232,13 @@ void TemporaryFile::close() {
     HANDLE handle = handle_;
     handle_ = nullptr;
     if (!CloseHandle(handle)) {
-        fail("cannot write", last_error());
+        fail("cannot write", last_os_error());
     }
 #else
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
-        fail("cannot write", last_error());
+        fail("cannot write", last_os_error());
     }
 #endif
 }
@@ -230,14 +247,14 @@ void TemporaryFile::finish(std::optional<unsigned> mode) {
 #ifdef _WIN32
     (void)mode;  // Windows keeps no permission bits to carry over.
     if (!FlushFileBuffers(handle_)) {
-        fail("cannot write", last_error());
+        fail("cannot write", last_os_error());
     }
 #else
     if (mode && ::fchmod(fd_, static_cast<mode_t>(*mode)) != 0) {
-        fail("cannot write", last_error());
+        fail("cannot write", last_os_error());
     }
-    if (::fsync(fd_) != 0) {
-        fail("cannot write", last_error());
+    if (!flush_to_disk(fd_)) {
+        fail("cannot write", last_os_error());
     }
 #endif
     close();
@@ -245,13 +262,41 @@ void TemporaryFile::finish(std::optional<unsigned> mode) {
 
 void TemporaryFile::move_over(const fs::path& target) {
 #ifdef _WIN32
-    if (!MoveFileExW(path_.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        fail("cannot replace", last_error());
+    // ReplaceFileW keeps the old file's attributes, owner and access list.
+    // It refuses a read-only file, which is left as it is.
+    for (int attempt = 1;; ++attempt) {
+        if (ReplaceFileW(target.c_str(), path_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                         nullptr, nullptr)) {
+            break;
+        }
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) {
+            // Nothing to replace yet: a new file.
+            if (!MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                fail("cannot replace", last_os_error());
+            }
+            break;
+        }
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+            // The old file is gone but the new one kept its temporary name.
+            if (!MoveFileExW(path_.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                const std::error_code move_error = last_os_error();
+                moved_ = true;  // the new content must stay where it is
+                throw std::runtime_error("cannot replace: " + reported_path_ + ": " +
+                                         error_text(move_error) + "; the new content is in " +
+                                         path_to_utf8(path_));
+            }
+            break;
+        }
+        if (!held_by_another_program(error) || attempt == kReplaceAttempts) {
+            fail("cannot replace", std::error_code(static_cast<int>(error), std::system_category()));
+        }
+        Sleep(kReplaceRetryMilliseconds);
     }
 #else
     if (::rename(path_.c_str(), target.c_str()) != 0) {
-        fail("cannot replace", last_error());
+        fail("cannot replace", last_os_error());
     }
 #endif
     moved_ = true;
@@ -264,7 +309,7 @@ bool TemporaryFile::move_to_new_name(const fs::path& target) {
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
             return false;
         }
-        fail("cannot write", last_error());
+        fail("cannot write", last_os_error());
     }
     moved_ = true;
     return true;
@@ -278,7 +323,7 @@ bool TemporaryFile::move_to_new_name(const fs::path& target) {
         return false;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        fail("cannot write", last_error());
+        fail("cannot write", last_os_error());
     }
 #endif
     // Where the file system cannot rename without replacing, a second link
@@ -287,7 +332,7 @@ bool TemporaryFile::move_to_new_name(const fs::path& target) {
         if (errno == EEXIST) {
             return false;
         }
-        fail("cannot write", last_error());
+        fail("cannot write", last_os_error());
     }
     moved_ = true;
     ::unlink(path_.c_str());

@@ -57,6 +57,9 @@ std::string hex(const std::string& bytes) {
 }
 
 TEST(ShiftJis, DecodesEveryByteAndEveryPairAsPythonsShiftJisIgnoringErrors) {
+#ifdef _WIN32
+    GTEST_SKIP() << "python3 lives on the build machine; the native build compares the table";
+#endif
     const std::vector<std::string> expected = output_lines(PYTHON_DECODING);
     ASSERT_EQ(expected.size(), 0x100u + 0x10000u) << "python3 did not answer";
     std::vector<std::string> inputs;

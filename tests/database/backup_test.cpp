@@ -136,7 +136,12 @@ TEST_F(BackupTest, KeepsModificationTimeAndPermissionBits) {
     const fs::file_time_type long_ago =
         fs::file_time_type::clock::now() - std::chrono::hours(24 * 3650);
     fs::last_write_time("music_data.json", long_ago);
+#ifdef _WIN32
+    // The one permission Windows keeps in the file: read-only.
+    const fs::perms mode = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+#else
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+#endif
     fs::permissions("music_data.json", mode, fs::perm_options::replace);
 
     mde::backup_json("music_data.json");
@@ -144,7 +149,11 @@ TEST_F(BackupTest, KeepsModificationTimeAndPermissionBits) {
     const std::vector<std::string> backups = backups_in(".");
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(fs::last_write_time(backups[0]), fs::last_write_time("music_data.json"));
+#ifdef _WIN32
+    EXPECT_EQ(fs::status(backups[0]).permissions() & fs::perms::owner_write, fs::perms::none);
+#else
     EXPECT_EQ(fs::status(backups[0]).permissions(), mode);
+#endif
     EXPECT_EQ(read_file(backups[0]), DATABASE_BYTES);
 }
 

@@ -172,7 +172,7 @@ TEST_F(DatabaseWrite, PutsForeignKeysBehindTheKnownKeys) {
     EXPECT_EQ(
         read_bytes(path()),
         database_text({default_entry_block({"\"zz_memo\": \"x\"",
-                                            "\"extra\": [\n                1\n            ]"}),
+                                            native("\"extra\": [\n                1\n            ]")}),
                        default_entry_block({})}));
 }
 

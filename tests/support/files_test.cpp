@@ -42,19 +42,27 @@ std::string error_of(const std::function<void()>& action) {
 TEST_F(FilesTest, PathExistsForAnythingThatIsThere) {
     write_file("file.json", "{}");
     fs::create_directory("dir");
-    fs::create_symlink("file.json", "link");
-    fs::create_symlink("missing.json", "dangling");
     const struct {
         std::string path;
         bool exists;
     } cases[] = {
-        {"file.json", true},         {"dir", true},           {"link", true},
-        {"dangling", false},         {"missing.json", false}, {"", false},
-        {"file.json/inside", false}, {"file.json\0"s, false}, {"曲.json", false},
+        {"file.json", true},         {"dir", true},           {"missing.json", false},
+        {"", false},                 {"file.json/inside", false},
+        {"file.json\0"s, false},    {"曲.json", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(mde::path_exists(c.path), c.exists) << c.path;
     }
+}
+
+#ifndef _WIN32
+// Windows gives symbolic links to administrators only.
+TEST_F(FilesTest, PathExistsFollowsLinks) {
+    write_file("file.json", "{}");
+    fs::create_symlink("file.json", "link");
+    fs::create_symlink("missing.json", "dangling");
+    EXPECT_TRUE(mde::path_exists("link"));
+    EXPECT_FALSE(mde::path_exists("dangling"));
 }
 
 TEST_F(FilesTest, PathThatCannotBeCheckedIsReportedNotCalledMissing) {
@@ -63,6 +71,7 @@ TEST_F(FilesTest, PathThatCannotBeCheckedIsReportedNotCalledMissing) {
               "cannot check: loop: Too many levels of symbolic links");
     EXPECT_THROW(mde::path_exists(std::string(300, 'x')), std::runtime_error);
 }
+#endif
 
 TEST_F(FilesTest, ReadsEveryByteOfAFile) {
     const std::string bytes = "曲\0\r\n\xff"s + std::string(200000, 'x');
