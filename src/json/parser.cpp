@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "json/decimal_to_double.hpp"
 #include "json/reader.hpp"
 #include "json/utf8_check.hpp"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr std::uint64_t kEightSpaces = 0x2020202020202020ULL;
-constexpr std::size_t kLinearSearchLimit = 64;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::uint64_t load8(const char* p) {
@@ -456,7 +456,7 @@ typename BasicParser<Builder>::Item BasicParser<Builder>::parse_number() {
         return builder_.fraction(0.0);
     }
     double result = 0.0;
-    const auto [end, error] = std::from_chars(start, p_, result);
+    const auto [end, error] = decimal_to_double(start, p_, result);
     if (error == std::errc::result_out_of_range) {
         result = out_of_range(number);
     } else if (error != std::errc() || end != p_) {

@@ -263,10 +263,14 @@ void TemporaryFile::finish(std::optional<unsigned> mode) {
 void TemporaryFile::move_over(const fs::path& target) {
 #ifdef _WIN32
     // ReplaceFileW keeps the old file's attributes, owner and access list.
-    // It refuses a read-only file, which is left as it is.
+    // It refuses a read-only file, which is left as it is. Wine's takes
+    // full paths only.
+    std::error_code ignored;
+    const fs::path full_target = fs::absolute(target, ignored);
+    const fs::path full_path = fs::absolute(path_, ignored);
     for (int attempt = 1;; ++attempt) {
-        if (ReplaceFileW(target.c_str(), path_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                         nullptr, nullptr)) {
+        if (ReplaceFileW(full_target.c_str(), full_path.c_str(), nullptr,
+                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
             break;
         }
         const DWORD error = GetLastError();

@@ -262,7 +262,7 @@ TEST_F(BackupTest, ACopyThatFailsPartWayLeavesNoFileBehind) {
         << read_file("app.log");
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
-        names.push_back(entry.path().filename().string());
+        names.push_back(mde::path_to_utf8(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"app.log", "music_data.json"}));

@@ -12,6 +12,7 @@
 #include "database/song_entry.hpp"
 #include "json/writer.hpp"
 #include "support/work_dir.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::string read_bytes(const fs::path& path) {
 
 class DatabaseRead : public ::testing::Test {
   protected:
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return mde::path_to_utf8(dir_ / name); }
     std::string write(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
         return path(name);

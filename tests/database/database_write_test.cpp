@@ -13,6 +13,7 @@
 #include "database/song_entry.hpp"
 #include "json/writer.hpp"
 #include "support/work_dir.hpp"
+#include "support/paths.hpp"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -98,12 +99,12 @@ Value default_entry() {
 class DatabaseWrite : public ::testing::Test {
   protected:
     std::string path(const std::string& name = "music_data.json") const {
-        return (dir_ / name).string();
+        return mde::path_to_utf8(dir_ / name);
     }
     std::vector<std::string> names_in_dir() const {
         std::vector<std::string> names;
         for (const auto& item : fs::directory_iterator(dir_)) {
-            names.push_back(item.path().filename().string());
+            names.push_back(mde::path_to_utf8(item.path().filename()));
         }
         std::sort(names.begin(), names.end());
         return names;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "json/reader.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(Conformance, EveryFileGetsTheAnswerOfTheRules) {
     std::size_t checked = 0;
     std::set<std::string> implementation_defined_seen;
     for (const auto& item : fs::directory_iterator(suite_dir())) {
-        const std::string name = item.path().filename().string();
+        const std::string name = mde::path_to_utf8(item.path().filename());
         bool expected;
         if (name.starts_with("y_")) {
             expected = true;

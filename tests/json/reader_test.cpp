@@ -13,6 +13,7 @@
 #include "json/line_chunks.hpp"
 #include "json/parser.hpp"
 #include "support/work_dir.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
@@ -46,6 +47,10 @@ TEST(Reader, ReadsEachKindOfValue) {
         {"1E2", Value(100.0)},
         {"-0.0", Value(-0.0)},
         {"2.5e-05", Value(2.5e-05)},
+        {"0.1", Value(0.1)},
+        {"1.7976931348623157e308", Value(1.7976931348623157e308)},
+        {"4.9e-324", Value(4.9e-324)},  // subnormal: a value, not out of range
+        {"2.2250738585072011e-308", Value(2.2250738585072011e-308)},
         {"1e400", Value(kInfinity)},
         {"-1e400", Value(-kInfinity)},
         {"1e-400", Value(0.0)},
@@ -208,7 +213,7 @@ class ReaderFile : public ::testing::Test {
     std::string write(const std::string& bytes) const {
         const fs::path path = dir_ / "data.json";
         std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        return mde::path_to_utf8(path);
     }
     static Value parse_in_chunks(const std::string& path, std::size_t chunk_size) {
         json::LineChunkFile source(path, chunk_size);
@@ -324,7 +329,7 @@ TEST_F(ReaderFile, CountsColumnsAcrossThePiecesOfALine) {
 }
 
 TEST_F(ReaderFile, RefusesAFileThatCannotBeRead) {
-    const std::string missing = (dir_ / "missing.json").string();
+    const std::string missing = mde::path_to_utf8(dir_ / "missing.json");
     try {
         json::parse_file(missing);
         ADD_FAILURE() << "no error";
@@ -335,7 +340,7 @@ TEST_F(ReaderFile, RefusesAFileThatCannotBeRead) {
     }
 #ifndef _WIN32
     try {
-        json::parse_file(dir_.string());
+        json::parse_file(mde::path_to_utf8(dir_));
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("Is a directory"), std::string::npos) << e.what();

@@ -45,7 +45,7 @@ TEST_F(DesktopOpenTest, PassesThePathAsOneArgumentAndWaits) {
     const std::string paths[] = {"app.log", "$(touch pwned) a;b `x` \"q\" 'r'.log", "ログ 1.log"};
     for (const std::string& path : paths) {
         std::filesystem::remove("opened.txt");
-        mde::open_with_desktop(path);
+        EXPECT_TRUE(mde::open_with_desktop(path));
         EXPECT_EQ(opened(), path + "\n");
     }
     EXPECT_FALSE(std::filesystem::exists("pwned"));
@@ -53,8 +53,21 @@ TEST_F(DesktopOpenTest, PassesThePathAsOneArgumentAndWaits) {
 
 TEST_F(DesktopOpenTest, IgnoresAMissingOpener) {
     setenv("PATH", (std::filesystem::current_path() / "nowhere").string().c_str(), 1);
-    mde::open_with_desktop("app.log");
+    EXPECT_FALSE(mde::open_with_desktop("app.log"));
     EXPECT_FALSE(std::filesystem::exists("opened.txt"));
+}
+
+}  // namespace
+
+#else
+
+namespace {
+
+// The shell's failure comes back as an answer, without a message box that
+// would wait for a click.
+TEST(DesktopOpenTest, AMissingFileIsNotOpened) {
+    mde::testing::ScopedWorkDir work_dir;
+    EXPECT_FALSE(mde::open_with_desktop("ない.log"));
 }
 
 }  // namespace

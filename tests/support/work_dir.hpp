@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "support/files.hpp"
+#include "support/paths.hpp"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -48,7 +49,7 @@ class TempDir {
 
     const fs::path& path() const { return dir_; }
     // A file in the directory, as the UTF-8 path the editor's functions take.
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
+    std::string file(const std::string& name) const { return mde::path_to_utf8(dir_ / name); }
 
   private:
     fs::path dir_;
