@@ -294,7 +294,8 @@ void TemporaryFile::move_over(const fs::path& target) {
             break;
         }
         if (!held_by_another_program(error) || attempt == kReplaceAttempts) {
-            fail("cannot replace", std::error_code(static_cast<int>(error), std::system_category()));
+            fail("cannot replace",
+                 std::error_code(static_cast<int>(error), std::system_category()));
         }
         Sleep(kReplaceRetryMilliseconds);
     }

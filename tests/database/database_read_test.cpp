@@ -11,8 +11,8 @@
 #include "database/database_file.hpp"
 #include "database/song_entry.hpp"
 #include "json/writer.hpp"
-#include "support/work_dir.hpp"
 #include "support/paths.hpp"
+#include "support/work_dir.hpp"
 
 namespace {
 

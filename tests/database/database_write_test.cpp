@@ -12,8 +12,8 @@
 #include "database/database_file.hpp"
 #include "database/song_entry.hpp"
 #include "json/writer.hpp"
-#include "support/work_dir.hpp"
 #include "support/paths.hpp"
+#include "support/work_dir.hpp"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -170,11 +170,11 @@ TEST_F(DatabaseWrite, PutsForeignKeysBehindTheKnownKeys) {
     entry.append("zz_memo", "x");
     entry.append("extra", Array{1});
     mde::write_json(path(), Value(32), Array{Value(entry), default_entry()});
-    EXPECT_EQ(
-        read_bytes(path()),
-        database_text({default_entry_block({"\"zz_memo\": \"x\"",
-                                            native("\"extra\": [\n                1\n            ]")}),
-                       default_entry_block({})}));
+    EXPECT_EQ(read_bytes(path()),
+              database_text(
+                  {default_entry_block({"\"zz_memo\": \"x\"",
+                                        native("\"extra\": [\n                1\n            ]")}),
+                   default_entry_block({})}));
 }
 
 TEST_F(DatabaseWrite, PutsKnownKeysOutOfOrderIntoKeyOrder) {

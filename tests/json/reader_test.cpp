@@ -12,8 +12,8 @@
 
 #include "json/line_chunks.hpp"
 #include "json/parser.hpp"
-#include "support/work_dir.hpp"
 #include "support/paths.hpp"
+#include "support/work_dir.hpp"
 
 namespace {
 

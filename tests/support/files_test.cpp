@@ -46,9 +46,8 @@ TEST_F(FilesTest, PathExistsForAnythingThatIsThere) {
         std::string path;
         bool exists;
     } cases[] = {
-        {"file.json", true},         {"dir", true},           {"missing.json", false},
-        {"", false},                 {"file.json/inside", false},
-        {"file.json\0"s, false},    {"曲.json", false},
+        {"file.json", true},         {"dir", true},           {"missing.json", false}, {"", false},
+        {"file.json/inside", false}, {"file.json\0"s, false}, {"曲.json", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(mde::path_exists(c.path), c.exists) << c.path;
