@@ -321,20 +321,8 @@ Object& Value::as_object() {
     return *pointer<Object>();
 }
 
-bool Value::fits_int64() const {
-    if (!is_integer()) {
-        wrong_kind(Kind::Integer, kind());
-    }
-    return bytes_[1] != kBig;
-}
-
-std::int64_t Value::as_int64() const {
-    if (!fits_int64()) {
-        throw std::out_of_range("whole number beyond the 64-bit range: " + integer_text());
-    }
-    std::int64_t i;
-    std::memcpy(&i, bytes_ + 8, sizeof i);
-    return i;
+void Value::refuse_big_integer() const {
+    throw std::out_of_range("whole number beyond the 64-bit range: " + integer_text());
 }
 
 std::string Value::integer_text() const {

@@ -98,9 +98,22 @@ class Value {
     Object& as_object();
 
     // Whole numbers: fits_int64() tells whether as_int64() can hold it;
-    // integer_text() gives the decimal digits of any whole number.
-    bool fits_int64() const;
-    std::int64_t as_int64() const;
+    // integer_text() gives the decimal digits of any whole number. Inline:
+    // called for every number that is written or sorted by.
+    bool fits_int64() const {
+        if (!is_integer()) {
+            refuse_kind(Kind::Integer);
+        }
+        return bytes_[1] != kBig;
+    }
+    std::int64_t as_int64() const {
+        if (!fits_int64()) {
+            refuse_big_integer();
+        }
+        std::int64_t i;
+        std::memcpy(&i, bytes_ + 8, sizeof i);
+        return i;
+    }
     std::string integer_text() const;
 
     friend bool operator==(const Value& a, const Value& b);
@@ -133,6 +146,7 @@ class Value {
         return {reinterpret_cast<const char*>(bytes_ + 2), bytes_[1]};
     }
     [[noreturn]] void refuse_kind(Kind wanted) const;
+    [[noreturn]] void refuse_big_integer() const;
     void destroy() noexcept;
     template <typename T>
     T* pointer() const noexcept;
