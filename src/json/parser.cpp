@@ -1,6 +1,7 @@
 #include "json/parser.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,15 @@ std::uint64_t load8(const char* p) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     return word;
+}
+
+// The place in memory of the first byte of a loaded word that is not zero.
+std::size_t first_nonzero_byte(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<std::size_t>(std::countr_zero(word)) / 8;
+    } else {
+        return static_cast<std::size_t>(std::countl_zero(word)) / 8;
+    }
 }
 
 // Whether any byte of the word is below n (n <= 128).
@@ -233,7 +243,7 @@ void BasicParser<Builder>::check_utf8(std::string_view chunk, std::size_t first_
 }
 
 template <typename Builder>
-void BasicParser<Builder>::skip_white_space() {
+void BasicParser<Builder>::skip_white_space_run() {
     for (;;) {
         while (p_ < end_) {
             const char c = *p_;
@@ -243,8 +253,14 @@ void BasicParser<Builder>::skip_white_space() {
                 ++p_;
                 ++line_;
                 line_start_ = p_;
-                // Indentation comes in runs of spaces.
-                while (end_ - p_ >= 8 && load8(p_) == kEightSpaces) {
+                // Indentation comes in runs of spaces: eight at a time, then
+                // the rest of the run at once.
+                while (end_ - p_ >= 8) {
+                    const std::uint64_t other = load8(p_) ^ kEightSpaces;
+                    if (other != 0) {
+                        p_ += first_nonzero_byte(other);
+                        break;
+                    }
                     p_ += 8;
                 }
             } else {
@@ -342,6 +358,10 @@ typename BasicParser<Builder>::Item BasicParser<Builder>::parse_object() {
             fail("expected ':' after a member name");
         }
         ++p_;
+        // The one space that usually follows spares a call.
+        if (p_ < end_ && *p_ == ' ') {
+            ++p_;
+        }
         builder_.member_value(object, member, parse_value());
         if (!next_item('}', "expected ',' or '}' after an object member")) {
             break;
