@@ -35,13 +35,11 @@ std::size_t first_nonzero_byte(std::uint64_t word) {
     }
 }
 
-// Whether any byte of the word is below n (n <= 128).
-bool has_byte_below(std::uint64_t word, unsigned n) {
-    return ((word - kOnes * n) & ~word & kHighBits) != 0;
-}
-
-bool has_byte(std::uint64_t word, unsigned char byte) {
-    return has_byte_below(word ^ (kOnes * byte), 1);
+// Flags (in the high bit of each byte) the bytes of the word below n
+// (n <= 128). The lowest flag is always exact: a borrow only carries
+// towards higher bytes.
+std::uint64_t bytes_below(std::uint64_t word, unsigned n) {
+    return (word - kOnes * n) & ~word & kHighBits;
 }
 
 // Whether a text run stops at the byte: its end, an escape or a raw control
@@ -53,7 +51,14 @@ bool ends_text_run(unsigned char c) {
 const char* skip_text_run(const char* p, const char* end) {
     while (end - p >= 8) {
         const std::uint64_t word = load8(p);
-        if (has_byte(word, '"') || has_byte(word, '\\') || has_byte_below(word, 0x20)) {
+        const std::uint64_t flags = bytes_below(word ^ (kOnes * '"'), 1) |
+                                    bytes_below(word ^ (kOnes * '\\'), 1) | bytes_below(word, 0x20);
+        if (flags != 0) {
+            // The lowest byte comes first in memory only on a little-endian
+            // machine; elsewhere the bytes are looked at one by one.
+            if constexpr (std::endian::native == std::endian::little) {
+                return p + std::countr_zero(flags) / 8;
+            }
             break;
         }
         p += 8;
