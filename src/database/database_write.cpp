@@ -125,20 +125,13 @@ std::vector<const json::Member*> output_order(const json::Object& entry, std::si
 // One pass over the entries: each is checked as it comes, and a refusal
 // leaves only the temporary file, which goes with it.
 void write_database(json::Writer& writer, const json::Value& data_ver, const json::Array& entries) {
-    static const std::vector<std::string> known_names = [] {
-        std::vector<std::string> names;
-        names.reserve(KEY_ORDER.size());
-        for (std::string_view key : KEY_ORDER) {
-            names.push_back(json::rendered_name(key));
-        }
-        return names;
-    }();
     writer.container('{', '}', 2, 0, [&](std::size_t member, int level) {
         if (member == 0) {
             writer.member("data_ver", data_ver, level);
             return;
         }
         writer.name("data");
+        const std::vector<std::string> known_starts = writer.member_starts(KEY_ORDER, level + 1);
         writer.container('[', ']', entries.size(), level, [&](std::size_t i, int entry_level) {
             prefetch_ahead(entries, i);
             if (!entries[i].is_object()) {
@@ -146,7 +139,7 @@ void write_database(json::Writer& writer, const json::Value& data_ver, const jso
             }
             const json::Object& entry = entries[i].as_object();
             if (starts_with_key_order(entry)) {
-                writer.object(entry, entry_level, known_names);
+                writer.object(entry, entry_level, known_starts);
             } else {
                 writer.object(output_order(entry, i), entry_level);
             }

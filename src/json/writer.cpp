@@ -201,15 +201,38 @@ void Writer::object(const Object& object, int level) {
     });
 }
 
-void Writer::object(const Object& object, int level, std::span<const std::string> leading_names) {
-    container('{', '}', object.size(), level, [&](std::size_t i, int member_level) {
-        if (i < leading_names.size()) {
-            raw(leading_names[i]);
-            value(object[i].value, member_level);
+// The same layout as container() writes, with a member's comma, line start
+// and name in one copy.
+void Writer::object(const Object& object, int level, std::span<const std::string> member_starts) {
+    put('{');
+    if (object.empty()) {
+        put('}');
+        return;
+    }
+    for (std::size_t i = 0; i < object.size(); ++i) {
+        if (i < member_starts.size()) {
+            raw(member_starts[i]);
         } else {
-            member(object[i].key(), object[i].value, member_level);
+            put(',');
+            line(level + 1);
+            name(object[i].key());
         }
-    });
+        value(object[i].value, level + 1);
+    }
+    line(level);
+    put('}');
+}
+
+std::vector<std::string> Writer::member_starts(std::span<const std::string_view> names,
+                                               int level) const {
+    const std::string line_start = line_start_.substr(0, newline_size_) +
+                                   std::string(indent_ * static_cast<std::size_t>(level + 1), ' ');
+    std::vector<std::string> starts;
+    starts.reserve(names.size());
+    for (std::string_view name : names) {
+        starts.push_back((starts.empty() ? "" : ",") + line_start + to_text(Value(name), 0) + ": ");
+    }
+    return starts;
 }
 
 void Writer::object(std::span<const Member* const> members, int level) {
@@ -363,10 +386,6 @@ void Writer::escape(const char*& p, const char* end) {
             pos_ += 5;
             return;
     }
-}
-
-std::string rendered_name(std::string_view name) {
-    return to_text(Value(name), 0) + ": ";
 }
 
 std::string to_text(const Value& value, int indent, const char* newline) {
