@@ -241,7 +241,7 @@ TEST_F(DatabaseWrite, RefusesALoneSurrogateNamingItsPlace) {
 }
 
 // A refusal found after megabytes of text have gone to the new file: the
-// database stays as it was and the part written goes.
+// database stays as it was and what was written of the new one goes.
 TEST_F(DatabaseWrite, ARefusalLateInALargeDatabaseLeavesTheOldFile) {
     Array entries(5000, default_entry());
     Object lacking = mde::DEFAULT_ENTRY();
