@@ -61,14 +61,23 @@ void SongListView::show(const std::vector<std::size_t>& positions,
     ids_.resize(entry_count, nullptr);
     shown_.resize(entry_count);
 
+    // The words that every call shares are made once: Tcl then finds the
+    // command and the options from what it noted in them at the first call.
+    const tk::Word tree(path_);
+    const tk::Word insert("insert");
+    const tk::Word item("item");
+    const tk::Word root("");
+    const tk::Word end("end");
+    const tk::Word id_option("-id");
+    const tk::Word text_option("-text");
     for (const NewText& change : new_texts) {
         Tcl_Obj*& id = ids_[change.position];
         if (id == nullptr) {
             id = tk::new_text(std::to_string(change.position));
             Tcl_IncrRefCount(id);
-            tk_.call({path_, "insert", "", "end", "-id", tk::Word(id), "-text", change.text});
+            tk_.call({tree, insert, root, end, id_option, tk::Word(id), text_option, change.text});
         } else {
-            tk_.call({path_, "item", tk::Word(id), "-text", change.text});
+            tk_.call({tree, item, tk::Word(id), text_option, change.text});
         }
         shown_[change.position] = change.text;
     }

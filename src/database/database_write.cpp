@@ -1,14 +1,16 @@
 // Writing the database file: {"data_ver": ..., "data": [...]}, every entry's
 // known keys first in KEY_ORDER and its other members behind them, four
-// spaces a level. Everything that could refuse the write is checked before
-// the file is touched; the text then streams into a file that replaces the
-// database only once it is complete.
+// spaces a level. The text streams into a file that replaces the database
+// only once it is complete, so a write refused part-way (an entry that is not
+// an object or lacks a key, a text that cannot be written) leaves the
+// database as it was.
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "database/database_file.hpp"
@@ -39,9 +41,9 @@ std::optional<std::size_t> known_key_index(std::string_view key) {
 }
 
 // The entries lie scattered over the heap and a database outgrows every
-// cache, so each pass over them asks for the entries a few steps ahead: the
-// object of entry i + 8, and the members of entry i + 4, whose object was
-// asked for four steps before.
+// cache, so the write asks for the entries a few steps ahead: the object of
+// entry i + 8, and the members of entry i + 4, whose object was asked for
+// four steps before.
 void prefetch(const void* address) {
 #if defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(address);
@@ -67,24 +69,32 @@ void prefetch_ahead(const json::Array& entries, std::size_t i) {
     }
 }
 
+// The names of KEY_ORDER as stored names: an entry's names are compared
+// with them by identity.
+template <std::size_t... I>
+std::array<json::Name, KNOWN_KEY_COUNT> stored_names(std::index_sequence<I...>) {
+    return {json::Name(KEY_ORDER[I])...};
+}
+
+const std::array<json::Name, KNOWN_KEY_COUNT>& known_key_names() {
+    static const std::array<json::Name, KNOWN_KEY_COUNT> names =
+        stored_names(std::make_index_sequence<KNOWN_KEY_COUNT>());
+    return names;
+}
+
 // The normal case: the entry was read from a file that this editor wrote.
 bool starts_with_key_order(const json::Object& entry) {
     if (entry.size() < KNOWN_KEY_COUNT) {
         return false;
     }
+    const std::array<json::Name, KNOWN_KEY_COUNT>& known = known_key_names();
     for (std::size_t i = 0; i < KNOWN_KEY_COUNT; ++i) {
-        if (entry[i].key() != KEY_ORDER[i]) {
+        if (!(entry[i].name == known[i])) {
             return false;
         }
     }
     return true;
 }
-
-// An entry whose members must be written in another order than their own.
-struct Reordered {
-    std::size_t index;
-    std::vector<const json::Member*> members;
-};
 
 // The known keys in KEY_ORDER, then the other members in the entry's order.
 // Throws naming the first known key, in KEY_ORDER, that the entry lacks.
@@ -112,75 +122,52 @@ std::vector<const json::Member*> output_order(const json::Object& entry, std::si
     return order;
 }
 
-// The names of known keys in KEY_ORDER need no look.
-bool writable(const json::Object& entry, bool in_key_order) {
-    for (std::size_t i = 0; i < entry.size(); ++i) {
-        const bool known_name = in_key_order && i < KNOWN_KEY_COUNT;
-        if ((!known_name && !json::is_writable(entry[i].key())) ||
-            !json::is_writable(entry[i].value)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Checks what would refuse the write and returns the entries to reorder,
-// in the order of `entries`.
-std::vector<Reordered> plan(const json::Value& data_ver, const json::Array& entries) {
-    json::check_writable(data_ver, "data_ver");
-    std::vector<Reordered> reordered;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        prefetch_ahead(entries, i);
-        if (!entries[i].is_object()) {
-            throw std::runtime_error(entry_place(i) + " is not an object");
-        }
-        const json::Object& entry = entries[i].as_object();
-        const bool in_key_order = starts_with_key_order(entry);
-        if (!in_key_order) {
-            reordered.push_back({i, output_order(entry, i)});
-        }
-        if (!writable(entry, in_key_order)) {
-            json::check_writable(entries[i], entry_place(i));
-        }
-    }
-    return reordered;
-}
-
-void write_database(json::Writer& writer, const json::Value& data_ver, const json::Array& entries,
-                    const std::vector<Reordered>& reordered) {
-    static const std::vector<std::string> known_names = [] {
-        std::vector<std::string> names;
-        names.reserve(KEY_ORDER.size());
-        for (std::string_view key : KEY_ORDER) {
-            names.push_back(json::rendered_name(key));
-        }
-        return names;
-    }();
+// One pass over the entries: each is checked as it comes, and a refusal
+// leaves only the temporary file, which goes with it.
+void write_database(json::Writer& writer, const json::Value& data_ver, const json::Array& entries) {
     writer.container('{', '}', 2, 0, [&](std::size_t member, int level) {
         if (member == 0) {
             writer.member("data_ver", data_ver, level);
             return;
         }
         writer.name("data");
-        std::size_t next_reordered = 0;
+        const std::vector<std::string> known_starts = writer.member_starts(KEY_ORDER, level + 1);
         writer.container('[', ']', entries.size(), level, [&](std::size_t i, int entry_level) {
             prefetch_ahead(entries, i);
-            if (next_reordered < reordered.size() && reordered[next_reordered].index == i) {
-                writer.object(reordered[next_reordered++].members, entry_level);
+            if (!entries[i].is_object()) {
+                throw std::runtime_error(entry_place(i) + " is not an object");
+            }
+            const json::Object& entry = entries[i].as_object();
+            if (starts_with_key_order(entry)) {
+                writer.object(entry, entry_level, known_starts);
             } else {
-                writer.object(entries[i].as_object(), entry_level, known_names);
+                writer.object(output_order(entry, i), entry_level);
             }
         });
     });
 }
 
+// The writer only knows that a text cannot be written; the place is found
+// by looking again, in the order of writing.
+[[noreturn]] void name_the_unwritable(const json::Value& data_ver, const json::Array& entries,
+                                      const json::UnwritableText& found) {
+    json::check_writable(data_ver, "data_ver");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        json::check_writable(entries[i], entry_place(i));
+    }
+    throw found;
+}
+
 }  // namespace
 
 void write_json(const std::string& path, const json::Value& data_ver, const json::Array& entries) {
-    const std::vector<Reordered> reordered = plan(data_ver, entries);
     ReplacingFile file(path);
     json::Writer writer(file, kIndent);
-    write_database(writer, data_ver, entries, reordered);
+    try {
+        write_database(writer, data_ver, entries);
+    } catch (const json::UnwritableText& found) {
+        name_the_unwritable(data_ver, entries, found);
+    }
     writer.flush();
     file.commit();
 }

@@ -1,6 +1,7 @@
 #include "json/parser.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -25,13 +26,20 @@ std::uint64_t load8(const char* p) {
     return word;
 }
 
-// Whether any byte of the word is below n (n <= 128).
-bool has_byte_below(std::uint64_t word, unsigned n) {
-    return ((word - kOnes * n) & ~word & kHighBits) != 0;
+// The place in memory of the first byte of a loaded word that is not zero.
+std::size_t first_nonzero_byte(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<std::size_t>(std::countr_zero(word)) / 8;
+    } else {
+        return static_cast<std::size_t>(std::countl_zero(word)) / 8;
+    }
 }
 
-bool has_byte(std::uint64_t word, unsigned char byte) {
-    return has_byte_below(word ^ (kOnes * byte), 1);
+// Flags (in the high bit of each byte) the bytes of the word below n
+// (n <= 128). The lowest flag is always exact: a borrow only carries
+// towards higher bytes.
+std::uint64_t bytes_below(std::uint64_t word, unsigned n) {
+    return (word - kOnes * n) & ~word & kHighBits;
 }
 
 // Whether a text run stops at the byte: its end, an escape or a raw control
@@ -43,7 +51,14 @@ bool ends_text_run(unsigned char c) {
 const char* skip_text_run(const char* p, const char* end) {
     while (end - p >= 8) {
         const std::uint64_t word = load8(p);
-        if (has_byte(word, '"') || has_byte(word, '\\') || has_byte_below(word, 0x20)) {
+        const std::uint64_t flags = bytes_below(word ^ (kOnes * '"'), 1) |
+                                    bytes_below(word ^ (kOnes * '\\'), 1) | bytes_below(word, 0x20);
+        if (flags != 0) {
+            // The lowest byte comes first in memory only on a little-endian
+            // machine; elsewhere the bytes are looked at one by one.
+            if constexpr (std::endian::native == std::endian::little) {
+                return p + std::countr_zero(flags) / 8;
+            }
             break;
         }
         p += 8;
@@ -233,7 +248,7 @@ void BasicParser<Builder>::check_utf8(std::string_view chunk, std::size_t first_
 }
 
 template <typename Builder>
-void BasicParser<Builder>::skip_white_space() {
+void BasicParser<Builder>::skip_white_space_run() {
     for (;;) {
         while (p_ < end_) {
             const char c = *p_;
@@ -243,8 +258,14 @@ void BasicParser<Builder>::skip_white_space() {
                 ++p_;
                 ++line_;
                 line_start_ = p_;
-                // Indentation comes in runs of spaces.
-                while (end_ - p_ >= 8 && load8(p_) == kEightSpaces) {
+                // Indentation comes in runs of spaces: eight at a time, then
+                // the rest of the run at once.
+                while (end_ - p_ >= 8) {
+                    const std::uint64_t other = load8(p_) ^ kEightSpaces;
+                    if (other != 0) {
+                        p_ += first_nonzero_byte(other);
+                        break;
+                    }
                     p_ += 8;
                 }
             } else {
@@ -342,6 +363,10 @@ typename BasicParser<Builder>::Item BasicParser<Builder>::parse_object() {
             fail("expected ':' after a member name");
         }
         ++p_;
+        // The one space that usually follows spares a call.
+        if (p_ < end_ && *p_ == ' ') {
+            ++p_;
+        }
         builder_.member_value(object, member, parse_value());
         if (!next_item('}', "expected ',' or '}' after an object member")) {
             break;

@@ -31,7 +31,13 @@ class BasicParser {
     bool refill();
     void pass_piece(std::string_view piece);
     void check_utf8(std::string_view chunk, std::size_t first_line);
-    void skip_white_space();
+    // Inline for the many calls that find a token at once.
+    void skip_white_space() {
+        if (p_ == end_ || static_cast<unsigned char>(*p_) <= ' ') {
+            skip_white_space_run();
+        }
+    }
+    void skip_white_space_run();
     Item parse_value();
     Item parse_object();
     Item parse_array();

@@ -40,10 +40,6 @@ std::string_view kind_name(Kind kind) {
 
 // ---- representation helpers ----
 
-void Value::clear_bytes() noexcept {
-    std::memset(bytes_, 0, sizeof bytes_);
-}
-
 template <typename T>
 T* Value::pointer() const noexcept {
     static_assert(sizeof(T*) == sizeof(void*));
@@ -249,30 +245,12 @@ Value::Value(const Value& other) {
     }
 }
 
-Value::Value(Value&& other) noexcept {
-    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-    other.clear_bytes();
-}
-
 Value& Value::operator=(const Value& other) {
     if (this != &other) {
         Value copy(other);
         *this = std::move(copy);
     }
     return *this;
-}
-
-Value& Value::operator=(Value&& other) noexcept {
-    if (this != &other) {
-        destroy();
-        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-        other.clear_bytes();
-    }
-    return *this;
-}
-
-Value::~Value() {
-    destroy();
 }
 
 // ---- access ----
@@ -321,20 +299,8 @@ Object& Value::as_object() {
     return *pointer<Object>();
 }
 
-bool Value::fits_int64() const {
-    if (!is_integer()) {
-        wrong_kind(Kind::Integer, kind());
-    }
-    return bytes_[1] != kBig;
-}
-
-std::int64_t Value::as_int64() const {
-    if (!fits_int64()) {
-        throw std::out_of_range("whole number beyond the 64-bit range: " + integer_text());
-    }
-    std::int64_t i;
-    std::memcpy(&i, bytes_ + 8, sizeof i);
-    return i;
+void Value::refuse_big_integer() const {
+    throw std::out_of_range("whole number beyond the 64-bit range: " + integer_text());
 }
 
 std::string Value::integer_text() const {

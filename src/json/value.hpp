@@ -68,10 +68,28 @@ class Value {
     static Value object_in(Object object, Arena& arena);
 
     Value(const Value& other);
-    Value(Value&& other) noexcept;
+    // Moves and destruction inline: the reader makes and drops millions of
+    // values, most of them holding nothing elsewhere.
+    Value(Value&& other) noexcept {
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        other.clear_bytes();
+    }
     Value& operator=(const Value& other);
-    Value& operator=(Value&& other) noexcept;
-    ~Value();
+    Value& operator=(Value&& other) noexcept {
+        if (this != &other) {
+            if (holds_elsewhere()) {
+                destroy();
+            }
+            std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+            other.clear_bytes();
+        }
+        return *this;
+    }
+    ~Value() {
+        if (holds_elsewhere()) {
+            destroy();
+        }
+    }
 
     Kind kind() const noexcept { return static_cast<Kind>(bytes_[0]); }
     bool is_null() const noexcept { return kind() == Kind::Null; }
@@ -98,9 +116,22 @@ class Value {
     Object& as_object();
 
     // Whole numbers: fits_int64() tells whether as_int64() can hold it;
-    // integer_text() gives the decimal digits of any whole number.
-    bool fits_int64() const;
-    std::int64_t as_int64() const;
+    // integer_text() gives the decimal digits of any whole number. Inline:
+    // called for every number that is written or sorted by.
+    bool fits_int64() const {
+        if (!is_integer()) {
+            refuse_kind(Kind::Integer);
+        }
+        return bytes_[1] != kBig;
+    }
+    std::int64_t as_int64() const {
+        if (!fits_int64()) {
+            refuse_big_integer();
+        }
+        std::int64_t i;
+        std::memcpy(&i, bytes_ + 8, sizeof i);
+        return i;
+    }
     std::string integer_text() const;
 
     friend bool operator==(const Value& a, const Value& b);
@@ -118,7 +149,10 @@ class Value {
     static constexpr std::uint8_t kBig = 0xFE;
     static constexpr std::size_t kInlineCapacity = 14;
 
-    void clear_bytes() noexcept;
+    void clear_bytes() noexcept { std::memset(bytes_, 0, sizeof bytes_); }
+    // Whether some of the value lies elsewhere: an array, an object, a long
+    // text or a big whole number.
+    bool holds_elsewhere() const noexcept { return kind() >= Kind::Array || bytes_[1] >= kBig; }
     void set_int64(std::int64_t i) noexcept;
     void set_text(std::string_view text, Kind kind, bool allow_inline, Arena* arena = nullptr);
     bool in_arena() const noexcept { return bytes_[2] == kInArena; }
@@ -133,6 +167,7 @@ class Value {
         return {reinterpret_cast<const char*>(bytes_ + 2), bytes_[1]};
     }
     [[noreturn]] void refuse_kind(Kind wanted) const;
+    [[noreturn]] void refuse_big_integer() const;
     void destroy() noexcept;
     template <typename T>
     T* pointer() const noexcept;

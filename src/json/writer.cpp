@@ -1,6 +1,7 @@
 #include "json/writer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -55,6 +56,48 @@ std::size_t clean_prefix(std::uint64_t flags) {
 }
 
 constexpr char kHexDigits[] = "0123456789abcdef";
+
+// "00" to "99", two digits a step.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The decimal digits of `i` at `out`, which has room for 20 and a sign; the
+// end of them. Most numbers of a database have a few digits, which take a
+// step or two here.
+char* decimal(char* out, std::int64_t i) {
+    std::uint64_t u = static_cast<std::uint64_t>(i);
+    if (i < 0) {
+        *out++ = '-';
+        u = 0 - u;
+    }
+    if (u < 10) {
+        *out = static_cast<char>('0' + u);
+        return out + 1;
+    }
+    if (u < 100) {
+        std::memcpy(out, &kDigitPairs[2 * u], 2);
+        return out + 2;
+    }
+    if (u < 10000) {
+        const std::size_t high = u / 100;
+        const std::size_t low = u % 100;
+        if (high < 10) {
+            *out++ = static_cast<char>('0' + high);
+        } else {
+            std::memcpy(out, &kDigitPairs[2 * high], 2);
+            out += 2;
+        }
+        std::memcpy(out, &kDigitPairs[2 * low], 2);
+        return out + 2;
+    }
+    return std::to_chars(out, out + 20, u).ptr;
+}
 
 }  // namespace
 
@@ -158,15 +201,38 @@ void Writer::object(const Object& object, int level) {
     });
 }
 
-void Writer::object(const Object& object, int level, std::span<const std::string> leading_names) {
-    container('{', '}', object.size(), level, [&](std::size_t i, int member_level) {
-        if (i < leading_names.size()) {
-            raw(leading_names[i]);
-            value(object[i].value, member_level);
+// The same layout as container() writes, with a member's comma, line start
+// and name in one copy.
+void Writer::object(const Object& object, int level, std::span<const std::string> member_starts) {
+    put('{');
+    if (object.empty()) {
+        put('}');
+        return;
+    }
+    for (std::size_t i = 0; i < object.size(); ++i) {
+        if (i < member_starts.size()) {
+            raw(member_starts[i]);
         } else {
-            member(object[i].key(), object[i].value, member_level);
+            put(',');
+            line(level + 1);
+            name(object[i].key());
         }
-    });
+        value(object[i].value, level + 1);
+    }
+    line(level);
+    put('}');
+}
+
+std::vector<std::string> Writer::member_starts(std::span<const std::string_view> names,
+                                               int level) const {
+    const std::string line_start = line_start_.substr(0, newline_size_) +
+                                   std::string(indent_ * static_cast<std::size_t>(level + 1), ' ');
+    std::vector<std::string> starts;
+    starts.reserve(names.size());
+    for (std::string_view name : names) {
+        starts.push_back((starts.empty() ? "" : ",") + line_start + to_text(Value(name), 0) + ": ");
+    }
+    return starts;
 }
 
 void Writer::object(std::span<const Member* const> members, int level) {
@@ -181,7 +247,7 @@ void Writer::integer(const Value& v) {
         return;
     }
     reserve(kSmallWrite);
-    pos_ = std::to_chars(pos_, end_, v.as_int64()).ptr;
+    pos_ = decimal(pos_, v.as_int64());
 }
 
 // The fewest digits that read back as `d`; the exponent form outside
@@ -320,10 +386,6 @@ void Writer::escape(const char*& p, const char* end) {
             pos_ += 5;
             return;
     }
-}
-
-std::string rendered_name(std::string_view name) {
-    return to_text(Value(name), 0) + ": ";
 }
 
 std::string to_text(const Value& value, int indent, const char* newline) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/value.hpp"
 #include "support/byte_sink.hpp"
@@ -70,9 +71,15 @@ class Writer {
     // `name`: , for a member whose value the caller writes next.
     void name(std::string_view name);
     void object(const Object& object, int level);
-    // The same, with the names of the leading members given already
-    // rendered by rendered_name(), for the many objects that share them.
-    void object(const Object& object, int level, std::span<const std::string> leading_names);
+    // The same, with what comes before the values of the leading members
+    // given already rendered by member_starts(), for the many objects that
+    // share those members' names.
+    void object(const Object& object, int level, std::span<const std::string> member_starts);
+    // What comes before the value of each of `names` as the leading members
+    // of an object standing at `level`: the comma after the member before
+    // (none for the first), the line start, then `"name": `.
+    std::vector<std::string> member_starts(std::span<const std::string_view> names,
+                                           int level) const;
     // An object whose members are given in the order to write them.
     void object(std::span<const Member* const> members, int level);
 
@@ -142,9 +149,6 @@ void Writer::container(char open, char close, std::size_t count, int level,
     line(level);
     put(close);
 }
-
-// `"name": ` as a member name is written.
-std::string rendered_name(std::string_view name);
 
 // The whole value as text. Throws UnwritableText.
 std::string to_text(const Value& value, int indent, const char* newline = kNativeNewline);

@@ -219,10 +219,18 @@ void TemporaryFile::write(std::string_view bytes) {
 #endif
         bytes.remove_prefix(static_cast<std::size_t>(written));
 #ifdef __linux__
-        // Start putting this part on disk now, so that the final fsync has
-        // little left to wait for.
-        ::sync_file_range(fd_, static_cast<off_t>(size_), written, SYNC_FILE_RANGE_WRITE);
+        // Start putting the file on disk while it is written, so that the
+        // final fsync has little left to wait for; in steps of several
+        // megabytes, as a request per small write (a copy's) costs more
+        // than it saves.
+        constexpr std::size_t kWritebackStep = std::size_t{8} << 20;
+        const std::size_t before = size_;
         size_ += static_cast<std::size_t>(written);
+        if (before / kWritebackStep != size_ / kWritebackStep) {
+            const std::size_t from = before / kWritebackStep * kWritebackStep;
+            ::sync_file_range(fd_, static_cast<off_t>(from), static_cast<off_t>(size_ - from),
+                              SYNC_FILE_RANGE_WRITE);
+        }
 #endif
     }
 }

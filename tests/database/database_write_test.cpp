@@ -241,6 +241,20 @@ TEST_F(DatabaseWrite, RefusesALoneSurrogateNamingItsPlace) {
     EXPECT_TRUE(names_in_dir().empty());
 }
 
+// A refusal found after megabytes of text have gone to the new file: the
+// database stays as it was and what was written of the new one goes.
+TEST_F(DatabaseWrite, ARefusalLateInALargeDatabaseLeavesTheOldFile) {
+    Array entries(5000, default_entry());
+    Object lacking = mde::DEFAULT_ENTRY();
+    lacking.erase("volume");
+    Object lone = mde::DEFAULT_ENTRY();
+    lone.set("artist", "\xED\xA0\x80");
+    for (const Value& last : {Value(lacking), Value(lone), Value(7)}) {
+        entries.back() = last;
+        expect_refused(entries, "data[4999]");
+    }
+}
+
 TEST_F(DatabaseWrite, FailsCleanlyOnADirectoryAtThePath) {
     fs::create_directory(path());
     try {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -52,6 +53,26 @@ TEST(Writer, WritesNumbersInTheirFixedForms) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(written(c.value), c.expected);
+    }
+}
+
+// Short whole numbers take shortcuts of their own: each side of every
+// length, and both signs, agree with the standard library.
+TEST(Writer, WritesWholeNumbersOfEveryLength) {
+    std::vector<std::int64_t> numbers = {std::numeric_limits<std::int64_t>::max(),
+                                         std::numeric_limits<std::int64_t>::min()};
+    for (std::int64_t power = 1; power <= std::numeric_limits<std::int64_t>::max() / 10;
+         power *= 10) {
+        for (std::int64_t n : {power - 1, power, power + 1, 10 * power - 1}) {
+            numbers.push_back(n);
+            numbers.push_back(-n);
+        }
+    }
+    for (std::int64_t n = 0; n < 10000; n += 37) {
+        numbers.push_back(n);
+    }
+    for (std::int64_t n : numbers) {
+        EXPECT_EQ(written(Value(n)), std::to_string(n));
     }
 }
 
