@@ -26,17 +26,6 @@ void require(bool holds, const char* what) {
     }
 }
 
-bool well_formed(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = mde::utf8_sequence_length(text, at);
-        if (length == 0) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
-
 // The white space a chart's values are trimmed of, as UTF-8 at either end.
 bool trimmed(std::string_view text) {
     const auto blank_byte = [](unsigned char c) {
@@ -54,7 +43,7 @@ void check_value(const std::optional<std::string>& value) {
     }
     require(trimmed(*value), "a value is empty or not trimmed");
     require(value->find_first_of("\r\n") == std::string::npos, "a value holds a line end");
-    require(well_formed(*value), "a value is not UTF-8");
+    require(mde::is_utf8(*value), "a value is not UTF-8");
 }
 
 std::string chart_path() {
@@ -69,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     const std::string whole = mde::decode_shift_jis(bytes);
-    require(well_formed(whole), "decoding gave no UTF-8");
+    require(mde::is_utf8(whole), "decoding gave no UTF-8");
     const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
     mde::ShiftJisStream stream;
     std::string pieces;

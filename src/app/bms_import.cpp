@@ -34,14 +34,7 @@ std::string repaired_path(const std::string& path) {
     if (!any_high) {
         return path;
     }
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t length = utf8_sequence_length(bytes, at);
-        if (length == 0) {
-            return path;
-        }
-        at += length;
-    }
-    return bytes;
+    return is_utf8(bytes) ? bytes : path;
 }
 
 // The dropped paths in the drop's order, split as Tcl splits a list, so a

@@ -1,11 +1,8 @@
 #include "support/desktop_open.hpp"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 // windows.h first: shellapi.h builds on its types.
-#include <windows.h>
+#include "support/windows_api.hpp"
 
 #include <objbase.h>
 #include <shellapi.h>

@@ -10,7 +10,8 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <windows.h>
+
+#include "support/windows_api.hpp"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

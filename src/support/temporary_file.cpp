@@ -9,13 +9,7 @@
 #include "support/paths.hpp"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "support/windows_api.hpp"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

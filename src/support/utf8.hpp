@@ -11,4 +11,7 @@ namespace mde {
 // none starts there.
 std::size_t utf8_sequence_length(std::string_view text, std::size_t at);
 
+// Whether the whole text is well-formed UTF-8.
+bool is_utf8(std::string_view text);
+
 }  // namespace mde

@@ -27,17 +27,6 @@ using mde::testing::write_file;
 
 const std::string OLD_BYTES = "{\r\n    \"data_ver\": 1,\r\n    \"data\": []\r\n}";
 
-bool is_utf8(const std::string& text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = mde::utf8_sequence_length(text, at);
-        if (length == 0) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
-
 bool only_crlf_line_ends(const std::string& text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r')) {
@@ -125,7 +114,7 @@ TEST_F(WindowsSaveTest, AReadOnlyDatabaseIsRefusedAndKeptWhole) {
 
     const std::string error = save_error("music_data.json");
     EXPECT_TRUE(error.starts_with("cannot replace: music_data.json: ")) << error;
-    EXPECT_TRUE(is_utf8(error)) << error;
+    EXPECT_TRUE(mde::is_utf8(error)) << error;
     EXPECT_EQ(read_file("music_data.json"), OLD_BYTES);
     EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     expect_only_database_in(".");
@@ -143,7 +132,7 @@ TEST_F(WindowsSaveTest, ADatabaseHeldOpenIsRefusedAndKeptWholeThenSavedOnceLetGo
     const std::string error = save_error("music_data.json");
     CloseHandle(holder);
     EXPECT_TRUE(error.starts_with("cannot replace: music_data.json: ")) << error;
-    EXPECT_TRUE(is_utf8(error)) << error;
+    EXPECT_TRUE(mde::is_utf8(error)) << error;
     EXPECT_EQ(read_file("music_data.json"), OLD_BYTES);
     expect_only_database_in(".");
 

@@ -21,23 +21,12 @@ TEST(OsErrorTest, GenericErrorsReadAsTheLibrarySaysThem) {
 
 #ifdef _WIN32
 
-bool is_utf8(const std::string& text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = mde::utf8_sequence_length(text, at);
-        if (length == 0) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
-
 // Under code page 932 the library's own text for these comes in Shift_JIS
 // with a CR LF behind it.
 TEST(OsErrorTest, WindowsErrorsAreOneLineOfUtf8InAnyCodePage) {
     for (int code = 1; code < 16000; ++code) {
         const std::string text = mde::error_text(std::error_code(code, std::system_category()));
-        ASSERT_TRUE(is_utf8(text)) << code << " under code page " << GetACP();
+        ASSERT_TRUE(mde::is_utf8(text)) << code << " under code page " << GetACP();
         ASSERT_FALSE(text.empty()) << code;
         ASSERT_EQ(text.find_first_of("\r\n"), std::string::npos) << code << ": " << text;
     }
