@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/dialog_texts.hpp"
 #include "app/file_opener.hpp"
 #include "app/tk_dialogs.hpp"
 #include "app/tkdnd.hpp"
@@ -28,6 +29,7 @@ int run_editor(const char* argv0) {
         // Tk has made the root window, but nothing is drawn before the event
         // loop runs, so tkdnd is tried before any window is on the screen.
         const bool TK_DND_AVAILABLE = mde::probe_tkdnd(tk);
+        mde::use_japanese_dialog_texts(tk);
         mde::TkDialogs dialogs(tk);
         mde::DesktopFileOpener file_opener;
         mde::App app(tk, dialogs, file_opener, TK_DND_AVAILABLE);
