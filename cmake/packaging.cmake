@@ -48,18 +48,26 @@ if(UNIX AND NOT APPLE)
             DESTINATION ${icon_theme}/${size}x${size}/apps)
   endforeach()
 
-  # A Debian package of its own making keeps its changelog in the doc folder,
-  # compressed without a time stamp so that the same sources give the same bytes.
+  # The manual page, and the changelog that a Debian package of its own making
+  # keeps in its doc folder, compressed without a time stamp so that the same
+  # sources give the same bytes.
   find_program(MDE_GZIP gzip REQUIRED)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in
                  ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
-  add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-    COMMAND ${MDE_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/packaging/changelog >
-            ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-    DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog)
-  add_custom_target(mde_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+  set(gzipped)
+  foreach(file IN ITEMS ${CMAKE_BINARY_DIR}/packaging/changelog
+                        ${PROJECT_SOURCE_DIR}/packaging/music-data-editor.1)
+    get_filename_component(name ${file} NAME)
+    add_custom_command(
+      OUTPUT ${CMAKE_BINARY_DIR}/packaging/${name}.gz
+      COMMAND ${MDE_GZIP} -9 -n -c ${file} > ${CMAKE_BINARY_DIR}/packaging/${name}.gz
+      DEPENDS ${file})
+    list(APPEND gzipped ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  endforeach()
+  add_custom_target(mde_gzipped_docs ALL DEPENDS ${gzipped})
   install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${doc_dir})
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/music-data-editor.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   set(CPACK_GENERATOR DEB)
 endif()
