@@ -30,9 +30,10 @@ if(UNIX AND NOT APPLE)
   # only when installing (CPack installs under /usr whatever the build's prefix).
   set(desktop_entry ${CMAKE_BINARY_DIR}/packaging/music-data-editor.desktop)
   install(CODE "
-    set(MDE_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${launcher_dir}/start-in-data-folder\")
-    configure_file(\"${PROJECT_SOURCE_DIR}/packaging/music-data-editor.desktop.in\"
-                   \"${desktop_entry}\" @ONLY)
+    set(MDE_DESKTOP_IN \"${PROJECT_SOURCE_DIR}/packaging/music-data-editor.desktop.in\")
+    set(MDE_DESKTOP_OUT \"${desktop_entry}\")
+    set(MDE_LAUNCHER_DIR \"${launcher_dir}\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/desktop_entry.cmake\")
   ")
   install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
