@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/desktop_identity.hpp"
 #include "app/dialog_texts.hpp"
 #include "app/file_opener.hpp"
 #include "app/tk_dialogs.hpp"
@@ -25,7 +26,8 @@ int run_editor(const char* argv0) {
     mde::ignore_file_size_signal();
     try {
         tk::init_tcl_library(argv0);
-        tk::Interp tk;
+        tk::Interp tk(mde::desktop_identity());
+        mde::set_window_icon(tk);
         // Tk has made the root window, but nothing is drawn before the event
         // loop runs, so tkdnd is tried before any window is on the screen.
         const bool TK_DND_AVAILABLE = mde::probe_tkdnd(tk);

@@ -39,7 +39,9 @@ std::optional<json::Value> read_config() {
 std::filesystem::path unreadable_copy_name(int n) {
     std::string name = std::string(CONFIG_FILE) + ".unreadable";
     if (n > 1) {
-        name += "_" + std::to_string(n);
+        // Appended in pieces: GCC 12 takes "_" + std::to_string(n) for an overlapping copy.
+        name += '_';
+        name += std::to_string(n);
     }
     return name;
 }

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 fs::path backup_path_for(const fs::path& database, const std::string& stamp, int n) {
     std::string name = "music_data_backup_" + stamp;
     if (n > 1) {
-        name += "_" + std::to_string(n);
+        // Appended in pieces: GCC 12 takes "_" + std::to_string(n) for an overlapping copy.
+        name += '_';
+        name += std::to_string(n);
     }
     name += ".json";
     // An empty directory part leaves the bare name: the working directory.

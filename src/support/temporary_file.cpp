@@ -54,7 +54,11 @@ std::uint64_t process_id() {
 }
 
 std::string name_prefix(const fs::path& named_after) {
-    return "." + path_to_utf8(named_after.filename()) + ".";
+    // Appended in pieces: GCC 12 takes "." + a temporary for an overlapping copy.
+    std::string prefix = ".";
+    prefix += path_to_utf8(named_after.filename());
+    prefix += '.';
+    return prefix;
 }
 
 // ".music_data.json.<process>-<n>.tmp": hidden where a leading dot hides, and

@@ -86,14 +86,25 @@ void Command::release() noexcept {
     slot_ = nullptr;
 }
 
-Interp::Interp() {
+Interp::Interp() : Interp(AppIdentity{}) {}
+
+Interp::Interp(const AppIdentity& identity) {
     init_tcl_library();
     interp_ = Tcl_CreateInterp();
+    // Tk names the root window after argv0 and makes its class by title-casing
+    // that name ("Music-data-editor"); a class in mixed case is set afterwards,
+    // and the window manager learns it when the window is first mapped.
+    if (!identity.name.empty()) {
+        Tcl_SetVar2Ex(interp_, "argv0", nullptr, new_text(identity.name), TCL_GLOBAL_ONLY);
+    }
     if (Tcl_Init(interp_) != TCL_OK || Tk_Init(interp_) != TCL_OK) {
         std::string message = text_of(Tcl_GetObjResult(interp_));
         Tcl_DeleteInterp(interp_);
         interp_ = nullptr;
         throw Error(message);
+    }
+    if (!identity.window_class.empty()) {
+        Tk_SetClass(Tk_MainWindow(interp_), identity.window_class.c_str());
     }
 }
 

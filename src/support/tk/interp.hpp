@@ -89,12 +89,22 @@ class Command {
     std::string name_;
 };
 
+// How the desktop knows the program: the name and the class of its root
+// window (WM_CLASS on X11), by which a desktop entry's StartupWMClass finds
+// the program's windows.
+struct AppIdentity {
+    std::string name;
+    std::string window_class;
+};
+
 class Interp {
   public:
     // Creates the interpreter and initialises Tcl and Tk; Tk creates the root
     // window ".", which is not shown before events are processed. Throws
-    // Error, for example when there is no display to connect to.
+    // Error, for example when there is no display to connect to. Without an
+    // identity the root window is Tk's own, name "tk" and class "Tk".
     Interp();
+    explicit Interp(const AppIdentity& identity);
     ~Interp();
     Interp(const Interp&) = delete;
     Interp& operator=(const Interp&) = delete;

@@ -75,7 +75,12 @@ void TooltipHelper::show() {
     const std::string tip = (widget_ == "." ? "" : widget_) + ".tooltip";
     interp_.call({"toplevel", tip});
     interp_.call({"wm", "overrideredirect", tip, "1"});
-    interp_.call({"wm", "geometry", tip, "+" + std::to_string(x) + "+" + std::to_string(y)});
+    // Appended in pieces: GCC 12 takes "+" + a temporary for an overlapping copy.
+    std::string position = "+";
+    position += std::to_string(x);
+    position += '+';
+    position += std::to_string(y);
+    interp_.call({"wm", "geometry", tip, position});
     const std::string label = tip + ".label";
     interp_.call({"label", label, "-text", text_, "-justify", "left", "-background", "#ffffe0",
                   "-relief", "solid", "-borderwidth", "1", "-font", tooltip_font(interp_)});
