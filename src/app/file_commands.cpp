@@ -1,5 +1,5 @@
 #include "app/app.hpp"
-#include "app/settings.hpp"
+#include "database/settings.hpp"
 #include "database/database_file.hpp"
 #include "json/reader.hpp"
 #include "support/files.hpp"
