@@ -48,49 +48,32 @@ class EntryFormTest : public AppTest {
         }
         return texts;
     }
-
-    std::string grid_option(const std::string& widget, const std::string& option) {
-        return tk.call({"dict", "get", tk.call({"grid", "info", widget}), option});
-    }
 };
 
-TEST_F(EntryFormTest, FieldsStandInTheirGridRowsWithTheirLabels) {
+// Where the controls stand is checked by the layout tests; here, what they say.
+TEST_F(EntryFormTest, FieldsHaveTheirLabelsAndTheBarItsButtons) {
     build();
     // Drops, where the machine has them, are enabled by the start-up step.
     EXPECT_EQ(tk.call({app->paths.dnd_label, "cget", "-text"}),
               ".bms をドラッグ＆ドロップ（有効化されていません）");
     run_startup();
     for (const mde::editor::FormField& field : mde::editor::FORM_FIELDS) {
-        const std::string path = app->paths.form + ".e_" + std::string(field.key);
-        const std::string label = app->paths.form + ".l_" + std::string(field.key);
-        EXPECT_EQ(grid_option(path, "-row"), std::to_string(field.grid_row));
-        EXPECT_EQ(grid_option(path, "-column"), "1");
-        EXPECT_EQ(grid_option(path, "-sticky"), "w");
+        const std::string path = app->paths.field_of(field.key);
         EXPECT_EQ(tk.call({path, "cget", "-width"}), std::to_string(field.width));
-        EXPECT_EQ(tk.call({label, "cget", "-text"}), field.key);
-        EXPECT_EQ(grid_option(label, "-sticky"), "e");
-        EXPECT_EQ(grid_option(label, "-padx"), "0 6");
+        EXPECT_EQ(tk.call({app->paths.label_of(field.key), "cget", "-text"}), field.key);
+        EXPECT_EQ(tk.call({path, "cget", "-textvariable"}), app->form_view().var(field.key).name());
     }
     EXPECT_EQ(tk.call({app->paths.e_song_id, "cget", "-width"}), "12");
     EXPECT_EQ(app->form_view().level_entries().size(), 10u);
     EXPECT_EQ(app->form_view().level_entries().front().first, "SPB_level");
-    EXPECT_EQ(grid_option(app->paths.button_bar, "-row"), "21");
-    EXPECT_EQ(grid_option(app->paths.button_bar, "-columnspan"), "4");
-    EXPECT_EQ(tk::split_list(tk.call({"pack", "slaves", app->paths.button_bar})),
-              (std::vector<std::string>{app->paths.btn_new, app->paths.btn_save_one,
-                                        app->paths.btn_delete, app->paths.frame_bms_drop,
-                                        app->paths.btn_sort_id, app->paths.btn_save_json}));
     EXPECT_EQ(tk.call({app->paths.btn_new, "cget", "-text"}), "新規楽曲追加");
     EXPECT_EQ(tk.call({app->paths.btn_save_one, "cget", "-text"}), "変更を一時保存");
     EXPECT_EQ(tk.call({app->paths.btn_delete, "cget", "-text"}), "曲データの削除");
     EXPECT_EQ(tk.call({app->paths.btn_sort_id, "cget", "-text"}), "song_idで並び替え");
     EXPECT_EQ(tk.call({app->paths.btn_save_json, "cget", "-text"}), "JSONを保存");
-    EXPECT_EQ(tk.call({app->paths.frame_bms_drop, "cget", "-relief"}), "ridge");
     EXPECT_EQ(tk.call({app->paths.frame_bms_drop, "cget", "-width"}), "40");
     EXPECT_EQ(tk.call({app->paths.frame_bms_drop, "cget", "-height"}), "4");
-    EXPECT_EQ(grid_option(app->paths.dnd_label, "-row"), "22");
     EXPECT_EQ(next_id_text(), "次の空き song_id: -");
-    EXPECT_EQ(grid_option(app->paths.next_id_label, "-row"), "23");
 }
 
 TEST_F(EntryFormTest, UpdateKeepsThePositionAndForeignKeys) {

@@ -18,12 +18,9 @@ using mde::testing::write_file;
 
 using SongListTest = AppTest;
 
-TEST_F(SongListTest, TopBarHoldsSortAndSearchBeforeTheOpenButton) {
+// Their order in the top bar is checked by the layout tests.
+TEST_F(SongListTest, TopBarHoldsTheSortSelectorAndTheSearchField) {
     start();
-    EXPECT_EQ(tk::split_list(tk.call({"pack", "slaves", app->paths.top_bar})),
-              (std::vector<std::string>{app->paths.sort_label, app->paths.sort_combo,
-                                        app->paths.search_label, app->paths.search_entry,
-                                        app->paths.btn_open}));
     EXPECT_EQ(tk.call({app->paths.sort_label, "cget", "-text"}), "並び替え");
     EXPECT_EQ(tk.call({app->paths.search_label, "cget", "-text"}), "検索");
     EXPECT_EQ(tk.call({app->paths.sort_combo, "cget", "-state"}), "readonly");
@@ -33,10 +30,6 @@ TEST_F(SongListTest, TopBarHoldsSortAndSearchBeforeTheOpenButton) {
                                         "artist_昇順", "artist_降順"}));
     EXPECT_EQ(tk.call({app->paths.sort_combo, "get"}), "song_id_asc");
     EXPECT_EQ(tk.call({app->paths.search_entry, "cget", "-width"}), "40");
-    EXPECT_EQ(tk.call({"dict", "get", tk.call({"pack", "info", app->paths.sort_combo}), "-padx"}),
-              "6");
-    EXPECT_EQ(tk.call({"dict", "get", tk.call({"pack", "info", app->paths.search_label}), "-padx"}),
-              "16 2");
     EXPECT_EQ(tk.call({app->paths.listbox, "cget", "-selectmode"}), "browse");
     EXPECT_EQ(tk.call({app->paths.listbox, "cget", "-show"}), "tree");
 }

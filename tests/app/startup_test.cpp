@@ -61,38 +61,9 @@ TEST_F(StartupTest, MenuHoldsTheFileCommands) {
     EXPECT_EQ(tk.call({menu, "entrycget", "3", "-label"}), "終了");
 }
 
-struct PackCase {
-    std::string widget;
-    std::string option;
-    std::string expected;
-};
-
-TEST_F(StartupTest, SkeletonHasTheDesignedLayout) {
+// Where the regions stand is checked below and by the layout tests.
+TEST_F(StartupTest, SkeletonHasItsRegionsAndTexts) {
     build();
-    const PackCase cases[] = {
-        {app->paths.top_bar, "-side", "top"},       {app->paths.top_bar, "-fill", "x"},
-        {app->paths.top_bar, "-padx", "8"},         {app->paths.top_bar, "-pady", "4"},
-        {app->paths.btn_open, "-side", "right"},    {app->paths.main_pane, "-side", "top"},
-        {app->paths.main_pane, "-fill", "both"},    {app->paths.main_pane, "-expand", "1"},
-        {app->paths.main_pane, "-padx", "8"},       {app->paths.main_pane, "-pady", "4"},
-        {app->paths.status_bar, "-side", "bottom"}, {app->paths.status_bar, "-fill", "x"},
-        {app->paths.status_bar, "-padx", "0"},      {app->paths.status_bar, "-pady", "0"},
-        {app->paths.status_label, "-side", "left"}, {app->paths.status_label, "-padx", "8"},
-        {app->paths.status_label, "-pady", "4"},    {app->paths.open_log_btn, "-side", "right"},
-        {app->paths.open_log_btn, "-padx", "8"},    {app->paths.open_log_btn, "-pady", "0"},
-    };
-    for (const PackCase& c : cases) {
-        std::string info = tk.call({"pack", "info", c.widget});
-        std::vector<std::string> words = tk::split_list(info);
-        auto at = std::find(words.begin(), words.end(), c.option);
-        ASSERT_NE(at, words.end()) << c.widget << " " << c.option;
-        EXPECT_EQ(*(at + 1), c.expected) << c.widget << " " << c.option;
-    }
-    // Packing order: the main area before the status bar, so the status bar
-    // gives up its height first.
-    EXPECT_EQ(tk::split_list(tk.call({"pack", "slaves", "."})),
-              (std::vector<std::string>{app->paths.top_bar, app->paths.main_pane,
-                                        app->paths.status_bar}));
     EXPECT_EQ(tk.call({"winfo", "class", app->paths.main_pane}), "TPanedwindow");
     EXPECT_EQ(tk.call({app->paths.main_pane, "cget", "-orient"}), "horizontal");
     EXPECT_EQ(tk::split_list(tk.call({app->paths.main_pane, "panes"})),
@@ -101,7 +72,6 @@ TEST_F(StartupTest, SkeletonHasTheDesignedLayout) {
     EXPECT_EQ(tk.call({app->paths.main_pane, "pane", app->paths.form_pane, "-weight"}), "2");
     EXPECT_EQ(tk.call({app->paths.btn_open, "cget", "-text"}), "JSONを開く...");
     EXPECT_EQ(tk.call({app->paths.open_log_btn, "cget", "-text"}), "ログを開く");
-    EXPECT_EQ(tk.call({app->paths.status_label, "cget", "-anchor"}), "w");
 }
 
 // The panes start at the widths their controls ask for and share every change
