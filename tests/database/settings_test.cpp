@@ -13,13 +13,20 @@ namespace {
 using mde::testing::read_file;
 using mde::testing::write_file;
 
+// A text file's content with the platform's line ends read as "\n".
+std::string text_of(const std::string& path) {
+    std::string text = read_file(path);
+    std::erase(text, '\r');
+    return text;
+}
+
 // The log's messages, without their time stamps.
 std::vector<std::string> log_messages() {
     std::vector<std::string> messages;
     if (!std::filesystem::exists("app.log")) {
         return messages;
     }
-    const std::string log = read_file("app.log");
+    const std::string log = text_of("app.log");
     std::size_t start = 0;
     while (start < log.size()) {
         std::size_t end = log.find('\n', start);
@@ -55,7 +62,7 @@ TEST_F(Settings, RememberingTheLastDatabaseKeepsEveryOtherMemberInPlace) {
             write_file("config.json", c.before);
         }
         mde::remember_last_json("new.json");
-        EXPECT_EQ(read_file("config.json"), c.after);
+        EXPECT_EQ(text_of("config.json"), c.after);
     }
     EXPECT_EQ(log_messages(), std::vector<std::string>{});
 }
@@ -93,7 +100,7 @@ TEST_F(Settings, AnUnreadableFileIsKeptBesideBeforeItIsReplaced) {
     write_file("config.json", "{not json");
     mde::remember_last_json("new.json");
     EXPECT_EQ(read_file("config.json.unreadable"), "{not json");
-    EXPECT_EQ(read_file("config.json"), "{\n  \"last_json\": \"new.json\"\n}");
+    EXPECT_EQ(text_of("config.json"), "{\n  \"last_json\": \"new.json\"\n}");
     const std::vector<std::string> log = log_messages();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].rfind("[WARN] config load failed: ", 0), 0u) << log[0];
