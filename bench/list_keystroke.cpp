@@ -36,6 +36,9 @@ class NoDialogs : public mde::Dialogs {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
     }
     bool ask_yes_no(const std::string&, const std::string&) override { return false; }
+    mde::Answer ask_yes_no_cancel(const std::string&, const std::string&) override {
+        return mde::Answer::Cancel;
+    }
 };
 
 class NoOpener : public mde::FileOpener {
@@ -86,13 +89,14 @@ void measure(std::size_t songs) {
                 app.search_var.set(key);
                 tk.call({"update"});
             }));
-            rows = app.filtered_indices.size();
+            rows = app.filtered_indices().size();
 
             // The floor: the same row texts refilled into a plain listbox.
             std::vector<std::string> texts;
             texts.reserve(rows);
-            for (const std::string& id : tk::split_list(tk.call({app.listbox, "children", ""}))) {
-                texts.push_back(tk.call({app.listbox, "item", id, "-text"}));
+            for (const std::string& id :
+                 tk::split_list(tk.call({app.paths.listbox, "children", ""}))) {
+                texts.push_back(tk.call({app.paths.listbox, "item", id, "-text"}));
             }
             tk.call({"destroy", ".floor"});
             tk.call({"listbox", ".floor"});

@@ -5,23 +5,16 @@
 
 namespace mde {
 
-namespace {
-constexpr int kInitialDataVer = 32;
-}
-
 App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_available)
-    : json_path(),
-      data_ver(kInitialDataVer),
-      entries(),
-      filtered_indices(),
-      sort_key(tk, "song_id_asc"),
+    : sort_key(tk, "song_id_asc"),
       search_var(tk, ""),
       status_var(tk, "準備完了"),
       tk_(tk),
       dialogs_(dialogs),
       file_opener_(file_opener),
       dnd_enabled_(tk_dnd_available),
-      list_view_(tk, listbox) {
+      list_view_(tk, paths.listbox),
+      form_(tk, paths) {
     tk_.call({"wm", "title", ".", APP_TITLE});
     tk_.call({"wm", "geometry", ".", "1200x720"});
     tk_.call({"wm", "minsize", ".", "1000", "640"});
@@ -41,6 +34,7 @@ App::~App() {
             tk_.call({"destroy", "."});
         }
     } catch (...) {
+        // Tk is going away with the window; there is nothing left to tell.
     }
 }
 

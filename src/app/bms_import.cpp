@@ -1,149 +1,57 @@
 // Filling the form's title, genre and artist from a BMS chart: picked in a
 // dialog or dropped on one of the two drop targets. An import changes only
 // the form; a save of the form takes it into the database.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/tkdnd_drop_backend.hpp"
 #include "bms/bms_header.hpp"
-#include "editor/unicode_text.hpp"
+#include "editor/dropped_paths.hpp"
 #include "support/files.hpp"
 #include "support/log.hpp"
 #include "support/paths.hpp"
-#include "support/tk/text.hpp"
-#include "support/utf8.hpp"
 
 namespace mde {
 
 namespace {
 
-// tkdnd on X11 hands over a path's UTF-8 bytes as one character each. A path
-// whose characters all fit in a byte and whose bytes then read as UTF-8 is
-// turned back; any other path stays as it came.
-std::string repaired_path(const std::string& path) {
-    std::string bytes;
-    bool any_high = false;
-    for (std::size_t at = 0; at < path.size();) {
-        const UChar32 c = editor::next_code_point(path, at);
-        if (c < 0 || c > 0xFF) {
-            return path;
-        }
-        any_high = any_high || c >= 0x80;
-        bytes += static_cast<char>(c);
-    }
-    if (!any_high) {
-        return path;
-    }
-    return is_utf8(bytes) ? bytes : path;
-}
-
-// The dropped paths in the drop's order, split as Tcl splits a list, so a
-// path with blanks arrives whole. A text that is no list gives none.
-std::vector<std::string> dropped_paths(const std::string& data) {
-    std::vector<std::string> paths;
-    try {
-        paths = tk::split_list(data);
-    } catch (const std::exception&) {
-        return {};
-    }
-    for (std::string& path : paths) {
-        path = repaired_path(path);
-    }
-    return paths;
-}
-
-bool is_within(const std::string& widget, const std::string& target) {
-    return widget == target || widget.starts_with(target + ".");
-}
-
-bool has_extension(const std::string& path, std::initializer_list<std::string_view> extensions) {
-    const std::string lowered = editor::lower_case(path);
-    for (std::string_view extension : extensions) {
-        if (lowered.ends_with(extension)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool exists_quietly(const std::string& path) {
+// Whether a dropped path names a file or folder; one that cannot even be
+// checked counts as missing, with a line that says why.
+bool exists_or_logged(const std::string& path) {
     try {
         return path_exists(path);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        log(std::string("[WARN] dropped path cannot be checked: ") + e.what());
         return false;
     }
 }
 
-}  // namespace
-
-std::string App::_drop_callback(std::function<void(const std::string&)> fn) {
-    commands_.push_back(tk_.command(
-        [this, fn = std::move(fn)](const std::vector<std::string>& args) {
-            try {
-                fn(args.front());
-            } catch (const std::exception& e) {
-                log(std::string("[ERROR] ") + e.what());
-            }
-            // tkdnd takes the result as the action the drop performed.
-            return std::string("copy");
-        },
-        1, 1, "data"));
-    return commands_.back().name();
+std::unique_ptr<DropBackend> drop_backend(tk::Interp& tk, bool dnd_enabled) {
+    if (!dnd_enabled) {
+        return nullptr;
+    }
+    return std::make_unique<TkdndDropBackend>(tk);
 }
 
+}  // namespace
+
 void App::_build_bms_drop_area() {
-    tk_.call({"bind", frame_bms_drop, "<ButtonPress-1>", callback([this] { _bms_pick_file(); })});
-    if (!dnd_enabled_) {
+    tk_.call(
+        {"bind", paths.frame_bms_drop, "<ButtonPress-1>", callback([this] { _bms_pick_file(); })});
+    drop_targets_ = std::make_unique<DropTargets>(tk_, drop_backend(tk_, dnd_enabled_));
+    if (!drop_targets_->available()) {
         return;
     }
     try {
-        _build_drop_router();
-        tk_.call({"tkdnd::drop_target", "register", frame_bms_drop, "DND_Files"});
-        tk_.call(
-            {"bind", frame_bms_drop, "<<Drop:DND_Files>>",
-             tk::List{_drop_callback([this](const std::string& data) { _bms_handle_drop(data); }),
-                      "%D"}});
-    } catch (const std::exception&) {
+        drop_targets_->add(paths.frame_bms_drop, [this](const std::vector<std::string>& dropped) {
+            _drop_on_area(dropped);
+        });
+    } catch (const std::exception& e) {
         // The area still works by click.
+        log(std::string("[WARN] the BMS drop area takes no drops: ") + e.what());
     }
-}
-
-// tkdnd on X11 may hand a drop to the main window instead of the control
-// under the pointer. The main window is then a drop target too, and sends
-// each drop on to the control where it happened, by the last position the
-// drag reported; over no control that takes drops, the drop is refused.
-void App::_build_drop_router() {
-    tk_.call({"tkdnd::drop_target", "register", ".", "DND_Files"});
-    commands_.push_back(tk_.command(
-        [this](const std::vector<std::string>& args) {
-            try {
-                drop_point_ = {std::stoi(args[0]), std::stoi(args[1])};
-                return std::string(_drop_handler_at(drop_point_) ? "copy" : "refuse_drop");
-            } catch (const std::exception&) {
-                return std::string("refuse_drop");
-            }
-        },
-        2, 2, "rootX rootY"));
-    tk_.call({"bind", ".", "<<DropPosition>>", tk::List{commands_.back().name(), "%X", "%Y"}});
-    tk_.call({"bind", ".", "<<Drop:DND_Files>>",
-              tk::List{_drop_callback([this](const std::string& data) {
-                           if (auto handler = _drop_handler_at(drop_point_)) {
-                               (this->*handler)(data);
-                           }
-                       }),
-                       "%D"}});
-}
-
-App::DropHandler App::_drop_handler_at(std::pair<int, int> point) {
-    const std::string widget = tk_.call(
-        {"winfo", "containing", std::to_string(point.first), std::to_string(point.second)});
-    if (is_within(widget, frame_bms_drop)) {
-        return &App::_bms_handle_drop;
-    }
-    if (hint_label_takes_drops_ && is_within(widget, dnd_label)) {
-        return &App::on_drop_files;
-    }
-    return nullptr;
 }
 
 void App::enable_dnd_if_possible() noexcept {
@@ -151,15 +59,20 @@ void App::enable_dnd_if_possible() noexcept {
         if (!dnd_enabled_) {
             return;
         }
-        tk_.call({"tkdnd::drop_target", "register", dnd_label, "DND_Files"});
-        tk_.call({"bind", dnd_label, "<<Drop:DND_Files>>",
-                  tk::List{_drop_callback([this](const std::string& data) { on_drop_files(data); }),
-                           "%D"}});
-        hint_label_takes_drops_ = true;
-        tk_.call({dnd_label, "configure", "-text", ".bms をドラッグ＆ドロップ（有効）"});
+        if (!drop_targets_->available()) {
+            // tkdnd was found only after the window was built.
+            drop_targets_ = std::make_unique<DropTargets>(tk_, drop_backend(tk_, true));
+        }
+        drop_targets_->add(paths.dnd_label, [this](const std::vector<std::string>& dropped) {
+            _drop_on_hint_label(dropped);
+        });
+        tk_.call({paths.dnd_label, "configure", "-text", ".bms をドラッグ＆ドロップ（有効）"});
         log("[INFO] tkdnd: enabled");
-    } catch (...) {
+    } catch (const std::exception& e) {
         // Without drops the label keeps saying so.
+        log(std::string("[WARN] the drop-hint label takes no drops: ") + e.what());
+    } catch (...) {
+        log("[WARN] the drop-hint label takes no drops");
     }
 }
 
@@ -172,17 +85,25 @@ void App::_bms_pick_file() {
 }
 
 void App::_bms_handle_drop(const std::string& data) {
-    for (const std::string& path : dropped_paths(data)) {
-        if (has_extension(path, {".bms", ".bme", ".bml"})) {
+    _drop_on_area(tkdnd_dropped_paths(data));
+}
+
+void App::on_drop_files(const std::string& data) {
+    _drop_on_hint_label(tkdnd_dropped_paths(data));
+}
+
+void App::_drop_on_area(const std::vector<std::string>& dropped) {
+    for (const std::string& path : dropped) {
+        if (editor::drop_area_takes(path)) {
             _bms_apply_file(path);
             return;
         }
     }
 }
 
-void App::on_drop_files(const std::string& data) {
-    for (const std::string& path : dropped_paths(data)) {
-        if (has_extension(path, {".bms"}) && exists_quietly(path)) {
+void App::_drop_on_hint_label(const std::vector<std::string>& dropped) {
+    for (const std::string& path : dropped) {
+        if (editor::hint_label_takes(path) && exists_or_logged(path)) {
             apply_bms(path);
             return;
         }
@@ -191,18 +112,18 @@ void App::on_drop_files(const std::string& data) {
 
 void App::_fill_from_bms(const BmsHeader& header, const std::string* warn_path) {
     if (header.title) {
-        form_var("title").set(*header.title);
-        form_var("title_ascii").set(*header.title);
+        form_.var("title").set(*header.title);
+        form_.var("title_ascii").set(*header.title);
     } else if (warn_path != nullptr) {
         log("[WARN] BMS TITLE not found: " + *warn_path);
     }
     if (header.genre) {
-        form_var("genre").set(*header.genre);
+        form_.var("genre").set(*header.genre);
     } else if (warn_path != nullptr) {
         log("[WARN] BMS GENRE not found: " + *warn_path);
     }
     if (header.artist) {
-        form_var("artist").set(*header.artist);
+        form_.var("artist").set(*header.artist);
     } else if (warn_path != nullptr) {
         log("[WARN] BMS ARTIST not found: " + *warn_path);
     }

@@ -1,5 +1,5 @@
-// The modal dialogs the editor shows: file choice, error, yes/no. Behind one
-// interface so that tests can answer them.
+// The modal dialogs the editor shows: file choice, error, yes/no and
+// yes/no/cancel. Behind one interface so that tests can answer them.
 #pragma once
 
 #include <optional>
@@ -13,6 +13,8 @@ struct FileType {
     std::string pattern;  // "*.json"
 };
 
+enum class Answer { Yes, No, Cancel };
+
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
@@ -25,6 +27,8 @@ class Dialogs {
                                                      const std::vector<FileType>& filetypes) = 0;
     virtual void show_error(const std::string& title, const std::string& message) = 0;
     virtual bool ask_yes_no(const std::string& title, const std::string& message) = 0;
+    // はい, いいえ or キャンセル; closing the dialog counts as キャンセル.
+    virtual Answer ask_yes_no_cancel(const std::string& title, const std::string& message) = 0;
 };
 
 }  // namespace mde

@@ -1,13 +1,39 @@
 #include "app/app.hpp"
-#include "app/settings.hpp"
 #include "database/database_file.hpp"
+#include "database/settings.hpp"
 #include "json/reader.hpp"
 #include "support/files.hpp"
 #include "support/log.hpp"
 
 namespace mde {
 
+bool App::_may_drop_changes() {
+    if (!doc_.unsaved()) {
+        return true;
+    }
+    switch (dialogs_.ask_yes_no_cancel("確認", "保存されていない変更があります。保存しますか？")) {
+        case Answer::Yes:
+            cmd_save();
+            // A save that failed or was cancelled keeps the window as it is.
+            return !doc_.unsaved();
+        case Answer::No:
+            return true;
+        case Answer::Cancel:
+            break;
+    }
+    return false;
+}
+
+void App::cmd_quit() {
+    if (_may_drop_changes()) {
+        tk_.call({"destroy", "."});
+    }
+}
+
 void App::cmd_open() {
+    if (!_may_drop_changes()) {
+        return;
+    }
     std::optional<std::string> path =
         dialogs_.ask_open_path("music_data.json を選択", {{"JSON", "*.json"}, {"すべて", "*.*"}});
     if (!path) {
@@ -28,33 +54,32 @@ void App::load_json(const std::string& path) {
     json::Object& members = database.as_object();
     json::Array& data = members.at("data").as_array();
     ListRows rows = _compute_rows(data);
-    std::optional<std::string> opened_path = path;
 
-    json_path = std::move(opened_path);
-    data_ver = std::move(members.at("data_ver"));
-    entries = std::move(data);
+    doc_.replace(path, std::move(members.at("data_ver")), std::move(data));
     _show_rows(std::move(rows));
+    _update_edit_menu();
     status("読み込み完了");
     update_next_id_label();
 }
 
 void App::cmd_save() {
-    if (!json_path) {
+    if (!doc_.path()) {
         std::optional<std::string> chosen =
             dialogs_.ask_save_path("保存先を選択", ".json", {{"JSON", "*.json"}});
         if (!chosen) {
             return;
         }
-        json_path = *chosen;
+        doc_.set_path(*chosen);
     }
-    const std::string path = *json_path;
+    const std::string path = *doc_.path();
     try {
         if (path_exists(path)) {
             backup_json(path);
         }
-        write_json(path, data_ver, entries);
+        write_json(path, doc_.data_ver(), doc_.entries());
         // Only proves that the written file reads back as JSON.
         json::check_file(path);
+        doc_.mark_saved();
         status("保存しました");
         log("[INFO] saved: " + path);
     } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 // The song list: its rebuild, its selection, and the re-order of the database
-// by song id. Every change is worked out first; only moves that cannot fail
-// and the redraw come after.
+// by song id. Every change is planned by the document first; the rows are
+// worked out from the plan; only the commit and the redraw come after.
 #include <stdexcept>
 #include <string>
 
@@ -26,30 +26,27 @@ std::vector<const json::Value*> view_of(const json::Array& array) {
 
 }  // namespace
 
-std::vector<const json::Value*> App::_view_of_entries() const {
-    return view_of(entries);
-}
-
 void App::_build_sort_and_search() {
-    tk_.call({"ttk::label", sort_label, "-text", "並び替え"});
-    tk_.call({"pack", sort_label, "-side", "left"});
-    tk_.call({"ttk::combobox", sort_combo, "-state", "readonly", "-width", "18", "-values",
+    tk_.call({"ttk::label", paths.sort_label, "-text", "並び替え"});
+    tk_.call({"pack", paths.sort_label, "-side", "left"});
+    tk_.call({"ttk::combobox", paths.sort_combo, "-state", "readonly", "-width", "18", "-values",
               tk::List(std::vector<std::string>(std::begin(kSortChoices), std::end(kSortChoices))),
               "-textvariable", sort_key.name()});
-    tk_.call({"pack", sort_combo, "-side", "left", "-padx", "6"});
+    tk_.call({"pack", paths.sort_combo, "-side", "left", "-padx", "6"});
     // A pick rebuilds the list, also when it picks the item already shown.
-    tk_.call({"bind", sort_combo, "<<ComboboxSelected>>",
+    tk_.call({"bind", paths.sort_combo, "<<ComboboxSelected>>",
               callback([this] { _refresh_list_quietly(); })});
-    tk_.call({"ttk::label", search_label, "-text", "検索"});
-    tk_.call({"pack", search_label, "-side", "left", "-padx", tk::List{"16", "2"}});
-    tk_.call({"ttk::entry", search_entry, "-width", "40", "-textvariable", search_var.name()});
-    tk_.call({"pack", search_entry, "-side", "left"});
+    tk_.call({"ttk::label", paths.search_label, "-text", "検索"});
+    tk_.call({"pack", paths.search_label, "-side", "left", "-padx", tk::List{"16", "2"}});
+    tk_.call(
+        {"ttk::entry", paths.search_entry, "-width", "40", "-textvariable", search_var.name()});
+    tk_.call({"pack", paths.search_entry, "-side", "left"});
     search_var.on_change([this](const std::string&) { _refresh_list_quietly(); });
 }
 
 void App::_build_song_list() {
-    list_view_.build(list_pane);
-    tk_.call({"bind", listbox, "<<TreeviewSelect>>", callback([this] { on_select(); })});
+    list_view_.build(paths.list_pane);
+    tk_.call({"bind", paths.listbox, "<<TreeviewSelect>>", callback([this] { on_select(); })});
 }
 
 App::ListRows App::_compute_rows(std::span<const json::Value* const> view) {
@@ -70,11 +67,20 @@ App::ListRows App::_compute_rows(const json::Array& of_entries) {
     return _compute_rows(view_of(of_entries));
 }
 
+App::ListRows App::_rows_or_none(std::span<const json::Value* const> view, std::string& failure) {
+    try {
+        return _compute_rows(view);
+    } catch (const std::exception& e) {
+        failure = e.what();
+        return {};
+    }
+}
+
 void App::_show_rows(ListRows rows) {
-    filtered_indices = std::move(rows.positions);
-    list_view_.show(filtered_indices, rows.new_texts, entries.size());
-    if (!filtered_indices.empty()) {
-        list_view_.select(filtered_indices.front());
+    filtered_indices_ = std::move(rows.positions);
+    list_view_.show(filtered_indices_, rows.new_texts, doc_.entries().size());
+    if (!filtered_indices_.empty()) {
+        list_view_.select(filtered_indices_.front());
         // Delivered at once, so the form shows the first row when the
         // rebuild returns.
         on_select();
@@ -82,32 +88,33 @@ void App::_show_rows(ListRows rows) {
 }
 
 void App::refresh_list() {
-    _show_rows(_compute_rows(entries));
+    _show_rows(_compute_rows(doc_.entries()));
 }
 
 void App::_refresh_list_quietly() noexcept {
     try {
         refresh_list();
     } catch (...) {
-        // The list keeps the rows of the last rebuild that worked.
+        // Reported by no one, as typing goes on: the list keeps the rows of
+        // the last rebuild that worked.
     }
 }
 
 void App::on_select() {
     const std::optional<std::size_t> position = list_view_.selected();
-    if (!position || *position >= entries.size()) {
+    if (!position || *position >= doc_.entries().size()) {
         return;
     }
-    fill_form(entries[*position]);
+    fill_form(doc_.entries()[*position]);
 }
 
 void App::after_save_refresh_select(std::size_t saved_position) {
-    _select_saved(_compute_rows(entries), saved_position);
+    _select_saved(_compute_rows(doc_.entries()), saved_position);
 }
 
 void App::_select_saved(ListRows rows, std::size_t saved_position) {
     _show_rows(std::move(rows));
-    for (std::size_t position : filtered_indices) {
+    for (std::size_t position : filtered_indices_) {
         if (position == saved_position) {
             list_view_.clear_selection();
             list_view_.select(position);
@@ -119,30 +126,59 @@ void App::_select_saved(ListRows rows, std::size_t saved_position) {
 }
 
 void App::cmd_sort_by_id() {
+    std::optional<editor::PlannedEdit> planned;
     ListRows rows;
-    json::Array sorted;
-    std::vector<std::size_t> order;
     try {
-        order = editor::order_by_song_id(entries);
-        std::vector<const json::Value*> view;
-        view.reserve(order.size());
-        for (std::size_t from : order) {
-            view.push_back(&entries[from]);
-        }
-        rows = _compute_rows(view);
-        sorted.reserve(entries.size());
+        planned = doc_.plan_sort_by_id();
+        rows = _compute_rows(planned->entries_after());
     } catch (const std::exception& e) {
         log(std::string("[ERROR] sort_by_id failed: ") + e.what());
         dialogs_.show_error("エラー", std::string("並び替えに失敗しました。\n") + e.what());
         return;
     }
-    for (std::size_t from : order) {
-        sorted.push_back(std::move(entries[from]));
-    }
-    entries.swap(sorted);
+    doc_.commit(std::move(*planned));
     _show_rows(std::move(rows));
+    _update_edit_menu();
     status("song_idで並び替えました");
     log("[INFO] sort by song_id");
+}
+
+void App::cmd_undo() {
+    if (!doc_.can_undo()) {
+        return;
+    }
+    editor::PlannedEdit planned = doc_.plan_undo();
+    std::string list_failure;
+    ListRows rows = _rows_or_none(planned.entries_after(), list_failure);
+    const editor::EditResult result = doc_.commit_undo(std::move(planned));
+    _show_switched(std::move(rows), result, list_failure, "元に戻しました：");
+}
+
+void App::cmd_redo() {
+    if (!doc_.can_redo()) {
+        return;
+    }
+    editor::PlannedEdit planned = doc_.plan_redo();
+    std::string list_failure;
+    ListRows rows = _rows_or_none(planned.entries_after(), list_failure);
+    const editor::EditResult result = doc_.commit_redo(std::move(planned));
+    _show_switched(std::move(rows), result, list_failure, "やり直しました：");
+}
+
+void App::_show_switched(ListRows rows, const editor::EditResult& result,
+                         const std::string& list_failure, std::string_view what) {
+    if (result.position) {
+        _select_saved(std::move(rows), *result.position);
+    } else {
+        _show_rows(std::move(rows));
+        update_next_id_label();
+    }
+    _update_edit_menu();
+    std::string text = std::string(what) + result.description;
+    if (!list_failure.empty()) {
+        text += "（一覧を表示できません：" + list_failure + "）";
+    }
+    status(text);
 }
 
 }  // namespace mde

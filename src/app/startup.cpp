@@ -1,5 +1,5 @@
 #include "app/app.hpp"
-#include "app/settings.hpp"
+#include "database/settings.hpp"
 #include "support/files.hpp"
 #include "support/log.hpp"
 

@@ -47,4 +47,14 @@ bool TkDialogs::ask_yes_no(const std::string& title, const std::string& message)
                      "-title", title, "-message", message}) == "yes";
 }
 
+Answer TkDialogs::ask_yes_no_cancel(const std::string& title, const std::string& message) {
+    const std::string answer =
+        tk_.call({"tk_messageBox", "-parent", ".", "-icon", "question", "-type", "yesnocancel",
+                  "-title", title, "-message", message});
+    if (answer == "yes") {
+        return Answer::Yes;
+    }
+    return answer == "no" ? Answer::No : Answer::Cancel;
+}
+
 }  // namespace mde

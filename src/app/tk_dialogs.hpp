@@ -17,6 +17,7 @@ class TkDialogs : public Dialogs {
                                              const std::vector<FileType>& filetypes) override;
     void show_error(const std::string& title, const std::string& message) override;
     bool ask_yes_no(const std::string& title, const std::string& message) override;
+    Answer ask_yes_no_cancel(const std::string& title, const std::string& message) override;
 
   private:
     tk::Interp& tk_;

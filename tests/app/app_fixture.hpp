@@ -29,6 +29,15 @@ inline json::Value song(int song_id, const std::string& title) {
     return json::Value(std::move(entry));
 }
 
+// The entry that AppTest::add_song() saves from the form.
+inline json::Value added_song(int song_id, const std::string& title) {
+    json::Value entry = song(song_id, title);
+    entry.as_object().set("genre", json::Value("g"));
+    entry.as_object().set("artist", json::Value("a"));
+    entry.as_object().set("bga_filename", json::Value("b"));
+    return entry;
+}
+
 // A database file's text in the editor's own layout.
 inline std::string database_text(json::Array entries, json::Value data_ver = json::Value(32)) {
     json::Object database;
@@ -118,17 +127,35 @@ class AppTest : public ::testing::Test {
         ASSERT_TRUE(dialogs.of_kind("error").empty()) << dialogs.of_kind("error")[0].message;
     }
 
+    // Fills the fields that a save requires.
+    void fill_required(const std::string& title) {
+        app->form_view().var("title").set(title);
+        app->form_view().var("genre").set("g");
+        app->form_view().var("artist").set("a");
+        app->form_view().var("bga_filename").set("b");
+    }
+
+    // Adds a song through the form, as the user does: New, the fields, save.
+    void add_song(int song_id, const std::string& title) {
+        app->cmd_new();
+        app->form_view().var("song_id").set(std::to_string(song_id));
+        fill_required(title);
+        app->cmd_save_one();
+    }
+
     // The texts of the list's rows, top to bottom.
-    std::vector<std::string> rows() { return item_texts(tk.call({app->listbox, "children", ""})); }
+    std::vector<std::string> rows() {
+        return item_texts(tk.call({app->paths.listbox, "children", ""}));
+    }
     // The texts of the selected rows.
     std::vector<std::string> selected_rows() {
-        return item_texts(tk.call({app->listbox, "selection"}));
+        return item_texts(tk.call({app->paths.listbox, "selection"}));
     }
 
     // Picks an item of the sort selector as the user does.
     void pick_sort(const std::string& item) {
         app->sort_key.set(item);
-        tk.call({"event", "generate", app->sort_combo, "<<ComboboxSelected>>"});
+        tk.call({"event", "generate", app->paths.sort_combo, "<<ComboboxSelected>>"});
     }
 
     // The text a widget shows through its -textvariable.
@@ -141,7 +168,7 @@ class AppTest : public ::testing::Test {
     std::vector<std::string> item_texts(const std::string& ids) {
         std::vector<std::string> texts;
         for (const std::string& id : tk::split_list(ids)) {
-            texts.push_back(tk.call({app->listbox, "item", id, "-text"}));
+            texts.push_back(tk.call({app->paths.listbox, "item", id, "-text"}));
         }
         return texts;
     }

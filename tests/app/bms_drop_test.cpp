@@ -36,8 +36,8 @@ class BmsDropTest : public AppTest {
     }
 
     std::vector<std::string> fields() {
-        return {app->form_var("title").get(), app->form_var("title_ascii").get(),
-                app->form_var("genre").get(), app->form_var("artist").get()};
+        return {app->form_view().var("title").get(), app->form_view().var("title_ascii").get(),
+                app->form_view().var("genre").get(), app->form_view().var("artist").get()};
     }
 
     int number(const char* option, const std::string& widget) {
@@ -97,7 +97,7 @@ TEST_F(BmsDropTest, HintLabelImportsTheFirstExistingChartPastOtherFiles) {
     ASSERT_NO_FATAL_FAILURE(
         drop({fs::absolute("notes.txt").string(), fs::absolute("missing.bms").string(),
               fs::absolute("譜面 charts/my chart.bms").string()},
-             app->dnd_label));
+             app->paths.dnd_label));
 
     EXPECT_EQ(fields(),
               (std::vector<std::string>{"Drop Song", "Drop Song", "Drop Genre", "Drop Artist"}));
@@ -107,7 +107,7 @@ TEST_F(BmsDropTest, HintLabelImportsTheFirstExistingChartPastOtherFiles) {
 TEST_F(BmsDropTest, ImportAreaTakesAChartWithAnUpperCaseExtension) {
     write_file("LOUD.BME", kChart);
 
-    ASSERT_NO_FATAL_FAILURE(drop({fs::absolute("LOUD.BME").string()}, app->frame_bms_drop));
+    ASSERT_NO_FATAL_FAILURE(drop({fs::absolute("LOUD.BME").string()}, app->paths.frame_bms_drop));
 
     EXPECT_EQ(fields(),
               (std::vector<std::string>{"Drop Song", "Drop Song", "Drop Genre", "Drop Artist"}));

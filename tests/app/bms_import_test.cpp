@@ -23,10 +23,10 @@ class BmsImportTest : public AppTest {
   protected:
     void SetUp() override {
         start();
-        app->form_var("title").set("old title");
-        app->form_var("title_ascii").set("old ascii");
-        app->form_var("genre").set("old genre");
-        app->form_var("artist").set("old artist");
+        app->form_view().var("title").set("old title");
+        app->form_view().var("title_ascii").set("old ascii");
+        app->form_view().var("genre").set("old genre");
+        app->form_view().var("artist").set("old artist");
     }
 
     static std::string chart(const std::string& title, const std::string& genre = "G",
@@ -42,8 +42,8 @@ class BmsImportTest : public AppTest {
     }
 
     std::vector<std::string> fields() {
-        return {app->form_var("title").get(), app->form_var("title_ascii").get(),
-                app->form_var("genre").get(), app->form_var("artist").get()};
+        return {app->form_view().var("title").get(), app->form_view().var("title_ascii").get(),
+                app->form_view().var("genre").get(), app->form_view().var("artist").get()};
     }
 
     std::vector<std::string> messages_since(std::size_t count) {
@@ -86,9 +86,9 @@ TEST_F(BmsImportTest, NonAsciiPathsArriveWholeEitherWay) {
         as_bytes += tk.call({"format", "%c", std::to_string(byte)});
     }
     for (const std::string& path : {std::string("譜面 café.bms"), as_bytes}) {
-        app->form_var("title").set("");
+        app->form_view().var("title").set("");
         app->on_drop_files(tk.call({"list", path}));
-        EXPECT_EQ(app->form_var("title").get(), "Unicode Path");
+        EXPECT_EQ(app->form_view().var("title").get(), "Unicode Path");
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(BmsImportTest, AChartThatCannotBeReadIsNotReportedAsRead) {
 
 TEST_F(BmsImportTest, ClickOpensTheChartDialogAndCancelDoesNothing) {
     const std::size_t logged = log_messages().size();
-    tk.call({"event", "generate", app->frame_bms_drop, "<ButtonPress-1>"});
+    tk.call({"event", "generate", app->paths.frame_bms_drop, "<ButtonPress-1>"});
     ASSERT_EQ(dialogs.of_kind("open").size(), 1u);
     const mde::testing::AskedDialog asked = dialogs.of_kind("open")[0];
     EXPECT_EQ(asked.title, "BMS / BME / BML を選択");
@@ -146,8 +146,8 @@ TEST_F(BmsImportTest, ClickOpensTheChartDialogAndCancelDoesNothing) {
     // Any name chosen under "すべて" is read as a chart.
     write_file("chart.txt", chart("[exec touch pwned] {$x} \\"));
     dialogs.paths.push_back("chart.txt");
-    tk.call({"event", "generate", app->frame_bms_drop, "<ButtonPress-1>"});
-    EXPECT_EQ(app->form_var("title").get(), "[exec touch pwned] {$x} \\");
+    tk.call({"event", "generate", app->paths.frame_bms_drop, "<ButtonPress-1>"});
+    EXPECT_EQ(app->form_view().var("title").get(), "[exec touch pwned] {$x} \\");
     EXPECT_EQ(app->status_var.get(), "BMS情報を読み込みました：chart.txt");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
@@ -157,19 +157,20 @@ TEST_F(BmsImportTest, ImportChangesOnlyTheFormUntilASave) {
     dialogs.paths.push_back("music_data.json");
     app->cmd_open();
     write_file("c.bms", chart("Imported"));
-    const auto before = app->entries;
+    const auto before = app->document().entries();
     app->_bms_apply_file("c.bms");
-    EXPECT_EQ(app->entries, before);
+    EXPECT_EQ(app->document().entries(), before);
     EXPECT_EQ(app->selected_position(), 0u);
 }
 
 TEST_F(BmsImportTest, HintLabelBecomesADropTargetWhenDropsWork) {
     if (!app->dnd_enabled()) {
-        EXPECT_EQ(tk.call({app->dnd_label, "cget", "-text"}),
+        EXPECT_EQ(tk.call({app->paths.dnd_label, "cget", "-text"}),
                   ".bms をドラッグ＆ドロップ（有効化されていません）");
         return;
     }
-    EXPECT_EQ(tk.call({app->dnd_label, "cget", "-text"}), ".bms をドラッグ＆ドロップ（有効）");
+    EXPECT_EQ(tk.call({app->paths.dnd_label, "cget", "-text"}),
+              ".bms をドラッグ＆ドロップ（有効）");
     const std::vector<std::string> messages = all_log_messages();
     EXPECT_NE(std::find(messages.begin(), messages.end(), "[INFO] tkdnd: enabled"), messages.end());
     EXPECT_EQ(messages.back(), "[INFO] App started");

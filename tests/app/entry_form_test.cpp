@@ -24,21 +24,13 @@ class EntryFormTest : public AppTest {
   protected:
     // Selects the row of the entry at `position`, as a click does.
     void click(std::size_t position) {
-        tk.call({app->listbox, "selection", "set", tk::List{std::to_string(position)}});
+        tk.call({app->paths.listbox, "selection", "set", tk::List{std::to_string(position)}});
         tk.process_events();
-    }
-
-    // Fills the fields that a save requires.
-    void fill_required(const std::string& title) {
-        app->form_var("title").set(title);
-        app->form_var("genre").set("g");
-        app->form_var("artist").set("a");
-        app->form_var("bga_filename").set("b");
     }
 
     std::vector<std::string> titles() {
         std::vector<std::string> result;
-        for (const json::Value& e : app->entries) {
+        for (const json::Value& e : app->document().entries()) {
             const json::Value* title = e.as_object().find("title");
             result.push_back(title != nullptr ? std::string(title->as_string()) : "-");
         }
@@ -47,58 +39,41 @@ class EntryFormTest : public AppTest {
 
     void pick_title_sort() { pick_sort("title_昇順"); }
 
-    std::string next_id_text() { return tk.call({app->next_id_label, "cget", "-text"}); }
+    std::string next_id_text() { return tk.call({app->paths.next_id_label, "cget", "-text"}); }
 
     std::vector<std::string> form_texts() {
         std::vector<std::string> texts;
         for (const mde::editor::FormField& field : mde::editor::FORM_FIELDS) {
-            texts.push_back(app->form_var(field.key).get());
+            texts.push_back(app->form_view().var(field.key).get());
         }
         return texts;
     }
-
-    std::string grid_option(const std::string& widget, const std::string& option) {
-        return tk.call({"dict", "get", tk.call({"grid", "info", widget}), option});
-    }
 };
 
-TEST_F(EntryFormTest, FieldsStandInTheirGridRowsWithTheirLabels) {
+// Where the controls stand is checked by the layout tests; here, what they say.
+TEST_F(EntryFormTest, FieldsHaveTheirLabelsAndTheBarItsButtons) {
     build();
     // Drops, where the machine has them, are enabled by the start-up step.
-    EXPECT_EQ(tk.call({app->dnd_label, "cget", "-text"}),
+    EXPECT_EQ(tk.call({app->paths.dnd_label, "cget", "-text"}),
               ".bms をドラッグ＆ドロップ（有効化されていません）");
     run_startup();
     for (const mde::editor::FormField& field : mde::editor::FORM_FIELDS) {
-        const std::string path = app->form + ".e_" + std::string(field.key);
-        const std::string label = app->form + ".l_" + std::string(field.key);
-        EXPECT_EQ(grid_option(path, "-row"), std::to_string(field.grid_row));
-        EXPECT_EQ(grid_option(path, "-column"), "1");
-        EXPECT_EQ(grid_option(path, "-sticky"), "w");
+        const std::string path = app->paths.field_of(field.key);
         EXPECT_EQ(tk.call({path, "cget", "-width"}), std::to_string(field.width));
-        EXPECT_EQ(tk.call({label, "cget", "-text"}), field.key);
-        EXPECT_EQ(grid_option(label, "-sticky"), "e");
-        EXPECT_EQ(grid_option(label, "-padx"), "0 6");
+        EXPECT_EQ(tk.call({app->paths.label_of(field.key), "cget", "-text"}), field.key);
+        EXPECT_EQ(tk.call({path, "cget", "-textvariable"}), app->form_view().var(field.key).name());
     }
-    EXPECT_EQ(tk.call({app->e_song_id, "cget", "-width"}), "12");
-    EXPECT_EQ(app->level_entries.size(), 10u);
-    EXPECT_EQ(app->level_entries.front().first, "SPB_level");
-    EXPECT_EQ(grid_option(app->button_bar, "-row"), "21");
-    EXPECT_EQ(grid_option(app->button_bar, "-columnspan"), "4");
-    EXPECT_EQ(
-        tk::split_list(tk.call({"pack", "slaves", app->button_bar})),
-        (std::vector<std::string>{app->btn_new, app->btn_save_one, app->btn_delete,
-                                  app->frame_bms_drop, app->btn_sort_id, app->btn_save_json}));
-    EXPECT_EQ(tk.call({app->btn_new, "cget", "-text"}), "新規楽曲追加");
-    EXPECT_EQ(tk.call({app->btn_save_one, "cget", "-text"}), "変更を一時保存");
-    EXPECT_EQ(tk.call({app->btn_delete, "cget", "-text"}), "曲データの削除");
-    EXPECT_EQ(tk.call({app->btn_sort_id, "cget", "-text"}), "song_idで並び替え");
-    EXPECT_EQ(tk.call({app->btn_save_json, "cget", "-text"}), "JSONを保存");
-    EXPECT_EQ(tk.call({app->frame_bms_drop, "cget", "-relief"}), "ridge");
-    EXPECT_EQ(tk.call({app->frame_bms_drop, "cget", "-width"}), "40");
-    EXPECT_EQ(tk.call({app->frame_bms_drop, "cget", "-height"}), "4");
-    EXPECT_EQ(grid_option(app->dnd_label, "-row"), "22");
+    EXPECT_EQ(tk.call({app->paths.e_song_id, "cget", "-width"}), "12");
+    EXPECT_EQ(app->form_view().level_entries().size(), 10u);
+    EXPECT_EQ(app->form_view().level_entries().front().first, "SPB_level");
+    EXPECT_EQ(tk.call({app->paths.btn_new, "cget", "-text"}), "新規楽曲追加");
+    EXPECT_EQ(tk.call({app->paths.btn_save_one, "cget", "-text"}), "変更を一時保存");
+    EXPECT_EQ(tk.call({app->paths.btn_delete, "cget", "-text"}), "曲データの削除");
+    EXPECT_EQ(tk.call({app->paths.btn_sort_id, "cget", "-text"}), "song_idで並び替え");
+    EXPECT_EQ(tk.call({app->paths.btn_save_json, "cget", "-text"}), "JSONを保存");
+    EXPECT_EQ(tk.call({app->paths.frame_bms_drop, "cget", "-width"}), "40");
+    EXPECT_EQ(tk.call({app->paths.frame_bms_drop, "cget", "-height"}), "4");
     EXPECT_EQ(next_id_text(), "次の空き song_id: -");
-    EXPECT_EQ(grid_option(app->next_id_label, "-row"), "23");
 }
 
 TEST_F(EntryFormTest, UpdateKeepsThePositionAndForeignKeys) {
@@ -110,14 +85,14 @@ TEST_F(EntryFormTest, UpdateKeepsThePositionAndForeignKeys) {
     stored.erase("volume");
     open({song(1, "first"), json::Value(stored), song(9, "last")});
     click(1);
-    EXPECT_EQ(app->form_var("volume").get(), "100");
+    EXPECT_EQ(app->form_view().var("volume").get(), "100");
     fill_required(" new title ");
-    app->form_var("song_id").set("１５");
+    app->form_view().var("song_id").set("１５");
     app->cmd_save_one();
 
     EXPECT_EQ(app->status_var.get(), "1曲を更新しました");
     EXPECT_EQ(titles(), (std::vector<std::string>{"first", " new title ", "last"}));
-    const json::Object& saved = app->entries[1].as_object();
+    const json::Object& saved = app->document().entries()[1].as_object();
     EXPECT_EQ(saved.at("song_id"), json::Value(15));
     EXPECT_EQ(saved.at("texture_title"), json::Value(0));
     EXPECT_EQ(saved.at("SPB_ident"), json::Value(48));
@@ -130,8 +105,8 @@ TEST_F(EntryFormTest, UpdateKeepsThePositionAndForeignKeys) {
 TEST_F(EntryFormTest, NewProposesTheNextIdAndASaveAddsAndSelectsIt) {
     start();
     app->cmd_new();  // before any database: 1000
-    EXPECT_EQ(app->form_var("song_id").get(), "1000");
-    EXPECT_EQ(app->form_var("volume").get(), "100");
+    EXPECT_EQ(app->form_view().var("song_id").get(), "1000");
+    EXPECT_EQ(app->form_view().var("volume").get(), "100");
     EXPECT_EQ(app->status_var.get(), "新規作成モード（必要項目を入力して『変更を保存』）");
     app->cmd_save_one();  // at once: the required fields are empty
     ASSERT_EQ(dialogs.of_kind("error").size(), 1u);
@@ -144,7 +119,7 @@ TEST_F(EntryFormTest, NewProposesTheNextIdAndASaveAddsAndSelectsIt) {
     EXPECT_EQ(app->selected_position(), 0u);
     EXPECT_EQ(next_id_text(), "次の空き song_id: 1001");
     // Selected, so the next save updates it instead of adding another.
-    app->form_var("title").set("曲2");
+    app->form_view().var("title").set("曲2");
     app->cmd_save_one();
     EXPECT_EQ(titles(), (std::vector<std::string>{"曲2"}));
 }
@@ -171,8 +146,8 @@ TEST_F(EntryFormTest, DuplicateIdsAreRefusedAndOnlyTheEarlierMayKeepIt) {
             app->cmd_new();
         }
         fill_required("x");
-        app->form_var("song_id").set(c.id);
-        const auto entries_before = app->entries;
+        app->form_view().var("song_id").set(c.id);
+        const auto entries_before = app->document().entries();
         const auto form_before = form_texts();
         const std::string status_before = app->status_var.get();
         const auto log_before = log_messages();
@@ -184,7 +159,7 @@ TEST_F(EntryFormTest, DuplicateIdsAreRefusedAndOnlyTheEarlierMayKeepIt) {
         ASSERT_EQ(dialogs.of_kind("error").size(), 1u) << c.id;
         EXPECT_EQ(dialogs.of_kind("error")[0].title, "エラー");
         EXPECT_EQ(dialogs.of_kind("error")[0].message, c.refusal);
-        EXPECT_EQ(app->entries, entries_before);
+        EXPECT_EQ(app->document().entries(), entries_before);
         EXPECT_EQ(form_texts(), form_before);
         EXPECT_EQ(app->status_var.get(), status_before);
         EXPECT_EQ(log_messages(), log_before);
@@ -202,7 +177,7 @@ TEST_F(EntryFormTest, SaveHiddenBySearchSelectsTheFirstVisibleRow) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"apple", "banana", "cherry"}));
     EXPECT_EQ(rows(), (std::vector<std::string>{"1  apple"}));
     EXPECT_EQ(app->selected_position(), 0u);
-    EXPECT_EQ(app->form_var("title").get(), "apple");
+    EXPECT_EQ(app->form_view().var("title").get(), "apple");
     EXPECT_EQ(next_id_text(), "次の空き song_id: 4");
 }
 
@@ -212,10 +187,10 @@ TEST_F(EntryFormTest, FieldTextsWithTclSyntaxAreStoredAsTyped) {
     for (std::string text : mde::testing::hostile_texts()) {
         text += " 🎵 \0"s;  // and never empty, which a save refuses
         fill_required(text);
-        app->form_var("artist").set(text + "a");
+        app->form_view().var("artist").set(text + "a");
         app->cmd_save_one();
-        EXPECT_EQ(app->entries[0].as_object().at("title").as_string(), text);
-        EXPECT_EQ(app->entries[0].as_object().at("artist").as_string(), text + "a");
+        EXPECT_EQ(app->document().entries()[0].as_object().at("title").as_string(), text);
+        EXPECT_EQ(app->document().entries()[0].as_object().at("artist").as_string(), text + "a");
     }
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
@@ -227,7 +202,7 @@ TEST_F(EntryFormTest, DeleteAsksAndRemovesTheSelectedEntry) {
     ASSERT_EQ(dialogs.of_kind("yes_no").size(), 1u);
     EXPECT_EQ(dialogs.of_kind("yes_no")[0].title, "確認");
     EXPECT_EQ(dialogs.of_kind("yes_no")[0].message, "songID（1）のデータを削除しますか？\n『one』");
-    EXPECT_EQ(app->entries.size(), 3u);  // declined
+    EXPECT_EQ(app->document().entries().size(), 3u);  // declined
 
     click(1);
     dialogs.yes_no_answers.push_back(true);
@@ -244,7 +219,7 @@ TEST_F(EntryFormTest, DeleteAsksAndRemovesTheSelectedEntry) {
     app->cmd_delete();
     EXPECT_TRUE(rows().empty());
     EXPECT_FALSE(app->selected_position().has_value());
-    EXPECT_EQ(app->form_var("title").get(), "three");
+    EXPECT_EQ(app->form_view().var("title").get(), "three");
     app->cmd_delete();  // nothing selected: nothing asked
     EXPECT_EQ(dialogs.of_kind("yes_no").size(), 3u);
 }
@@ -275,15 +250,16 @@ TEST_F(EntryFormTest, AnUnreadableStoredIdFailsCleanly) {
 
 TEST_F(EntryFormTest, DeleteWhoseRebuildFailsEmptiesTheList) {
     start();
-    open({song(1, "one"), song(2, "two")});
-    // A stored id turns unreadable behind the list's back, as only a form
-    // save of another kind of value could do.
-    app->entries[1].as_object().set("song_id", json::Value("abc"));
+    // A stored id that is no whole number, listed by title; the pick of the
+    // id order then fails quietly and keeps the rows.
+    pick_title_sort();
+    open({song(1, "one"), entry({{"song_id", json::Value("abc")}, {"title", json::Value("two")}})});
+    pick_sort("song_id_昇順");
     dialogs.yes_no_answers.push_back(true);
     app->cmd_delete();
     EXPECT_EQ(titles(), (std::vector<std::string>{"two"}));
     EXPECT_TRUE(rows().empty());
-    EXPECT_TRUE(app->filtered_indices.empty());
+    EXPECT_TRUE(app->filtered_indices().empty());
     EXPECT_EQ(app->status_var.get().rfind("1曲を削除しました（一覧を表示できません：", 0), 0u);
 }
 
@@ -311,10 +287,10 @@ TEST_F(EntryFormTest, EditsReachTheFileAndTheRestStaysByteForByte) {
     start();
     dialogs.paths.push_back("music_data.json");
     app->cmd_open();
-    const std::size_t count = app->entries.size();
+    const std::size_t count = app->document().entries().size();
 
     click(1);
-    app->form_var("title").set("新しい題");
+    app->form_view().var("title").set("新しい題");
     app->cmd_save_one();
     app->cmd_new();
     fill_required("追加曲");
@@ -322,7 +298,7 @@ TEST_F(EntryFormTest, EditsReachTheFileAndTheRestStaysByteForByte) {
     click(2);
     dialogs.yes_no_answers.push_back(true);
     app->cmd_delete();
-    tk.call({"event", "generate", app->search_entry, "<Control-s>"});
+    tk.call({"event", "generate", app->paths.search_entry, "<Control-s>"});
     app->cmd_save();
     ASSERT_TRUE(dialogs.of_kind("error").empty());
 

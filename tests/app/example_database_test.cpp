@@ -29,7 +29,7 @@ TEST_F(ExampleDatabaseTest, OpensAndSavesBackByteForByte) {
     start();
     dialogs.paths.push_back("music_data.json");
     app->cmd_open();
-    EXPECT_GE(app->entries.size(), 12u);
+    EXPECT_GE(app->document().entries().size(), 12u);
     app->cmd_save();
     EXPECT_TRUE(dialogs.of_kind("error").empty());
     EXPECT_EQ(read_file("music_data.json"), bytes);

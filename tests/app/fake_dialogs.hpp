@@ -14,7 +14,7 @@
 namespace mde::testing {
 
 struct AskedDialog {
-    std::string kind;  // "open", "save", "error", "yes_no"
+    std::string kind;  // "open", "save", "error", "yes_no", "yes_no_cancel"
     std::string title;
     std::string message;
     std::string default_extension;
@@ -28,6 +28,8 @@ class FakeDialogs : public mde::Dialogs {
     // Answers for the file dialogs in order; nothing (or none left) cancels.
     std::deque<std::optional<std::string>> paths;
     std::deque<bool> yes_no_answers;
+    // Answers for the yes/no/cancel questions in order; none left cancels.
+    std::deque<mde::Answer> yes_no_cancel_answers;
 
     std::optional<std::string> ask_open_path(const std::string& title,
                                              const std::vector<mde::FileType>& filetypes) override {
@@ -50,6 +52,16 @@ class FakeDialogs : public mde::Dialogs {
         }
         bool answer = yes_no_answers.front();
         yes_no_answers.pop_front();
+        return answer;
+    }
+
+    mde::Answer ask_yes_no_cancel(const std::string& title, const std::string& message) override {
+        record({"yes_no_cancel", title, message, "", {}, ""});
+        if (yes_no_cancel_answers.empty()) {
+            return mde::Answer::Cancel;
+        }
+        mde::Answer answer = yes_no_cancel_answers.front();
+        yes_no_cancel_answers.pop_front();
         return answer;
     }
 

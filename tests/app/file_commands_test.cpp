@@ -10,6 +10,7 @@
 
 namespace {
 
+using mde::testing::added_song;
 using mde::testing::AppTest;
 using mde::testing::database_text;
 using mde::testing::read_file;
@@ -49,11 +50,11 @@ TEST_F(FileCommandsTest, OpenAsksForAJsonFile) {
 
 TEST_F(FileCommandsTest, CancelledOpenChangesNothing) {
     start();
-    tk.call({app->btn_open, "invoke"});
+    tk.call({app->paths.btn_open, "invoke"});
     EXPECT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
     EXPECT_FALSE(std::filesystem::exists("config.json"));
-    EXPECT_FALSE(app->json_path.has_value());
+    EXPECT_FALSE(app->document().path().has_value());
 }
 
 TEST_F(FileCommandsTest, OpenTakesTheDatabaseAndRemembersIt) {
@@ -63,12 +64,12 @@ TEST_F(FileCommandsTest, OpenTakesTheDatabaseAndRemembersIt) {
     app->search_var.set("検索");
     app->sort_key.set("title_降順");
     dialogs.paths.push_back("music_data.json");
-    tk.call({app->file_menu, "invoke", "0"});
-    EXPECT_EQ(app->json_path, "music_data.json");
-    EXPECT_EQ(app->data_ver, json::Value("v33"));
-    ASSERT_EQ(app->entries.size(), 2u);
-    EXPECT_EQ(app->entries[1].as_object().at("title"), json::Value("歌"));
-    EXPECT_EQ(shown_text(app->status_label), "読み込み完了");
+    tk.call({app->paths.file_menu, "invoke", "0"});
+    EXPECT_EQ(app->document().path(), "music_data.json");
+    EXPECT_EQ(app->document().data_ver(), json::Value("v33"));
+    ASSERT_EQ(app->document().entries().size(), 2u);
+    EXPECT_EQ(app->document().entries()[1].as_object().at("title"), json::Value("歌"));
+    EXPECT_EQ(shown_text(app->paths.status_label), "読み込み完了");
     EXPECT_EQ(app->search_var.get(), "検索");
     EXPECT_EQ(app->sort_key.get(), "title_降順");
     EXPECT_EQ(read_file("config.json"), "{\n  \"last_json\": \"music_data.json\"\n}");
@@ -81,10 +82,10 @@ TEST_F(FileCommandsTest, OpenOfAnEmptyDatabase) {
     start();
     dialogs.paths.push_back("empty.json");
     app->cmd_open();
-    EXPECT_EQ(app->json_path, "empty.json");
-    EXPECT_TRUE(app->entries.empty());
-    EXPECT_TRUE(app->filtered_indices.empty());
-    EXPECT_EQ(shown_text(app->status_label), "読み込み完了");
+    EXPECT_EQ(app->document().path(), "empty.json");
+    EXPECT_TRUE(app->document().entries().empty());
+    EXPECT_TRUE(app->filtered_indices().empty());
+    EXPECT_EQ(shown_text(app->paths.status_label), "読み込み完了");
 }
 
 struct BadDatabaseCase {
@@ -114,7 +115,7 @@ TEST_F(FileCommandsTest, FailedOpenIsLoggedThenShownAndChangesNothing) {
     }
     start();
     const std::string config = read_file("config.json");
-    const json::Array entries = app->entries;
+    const json::Array entries = app->document().entries();
     app->status("前の状態");
     for (const BadDatabaseCase& c : cases) {
         std::filesystem::remove("app.log");
@@ -135,11 +136,11 @@ TEST_F(FileCommandsTest, FailedOpenIsLoggedThenShownAndChangesNothing) {
         // The log line comes before the dialog.
         EXPECT_EQ(messages_of(dialogs.asked[1].log_when_shown), log) << c.name;
 
-        EXPECT_EQ(app->json_path, "music_data.json") << c.name;
-        EXPECT_EQ(app->data_ver, json::Value(32)) << c.name;
-        EXPECT_EQ(app->entries, entries) << c.name;
-        EXPECT_EQ(app->filtered_indices, (std::vector<std::size_t>{0})) << c.name;
-        EXPECT_EQ(shown_text(app->status_label), "前の状態") << c.name;
+        EXPECT_EQ(app->document().path(), "music_data.json") << c.name;
+        EXPECT_EQ(app->document().data_ver(), json::Value(32)) << c.name;
+        EXPECT_EQ(app->document().entries(), entries) << c.name;
+        EXPECT_EQ(app->filtered_indices(), (std::vector<std::size_t>{0})) << c.name;
+        EXPECT_EQ(shown_text(app->paths.status_label), "前の状態") << c.name;
         EXPECT_EQ(read_file("config.json"), config) << c.name;
     }
 }
@@ -154,17 +155,17 @@ TEST_F(FileCommandsTest, SaveWithoutAPathAsksAndACancelAsksAgainNextTime) {
     ASSERT_EQ(dialogs.asked[0].filetypes.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].filetypes[0].label, "JSON");
     EXPECT_EQ(dialogs.asked[0].filetypes[0].pattern, "*.json");
-    EXPECT_FALSE(app->json_path.has_value());
+    EXPECT_FALSE(app->document().path().has_value());
     EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
     EXPECT_FALSE(std::filesystem::exists("config.json"));
 
     dialogs.paths.push_back("new.json");
     app->cmd_save();
     EXPECT_EQ(dialogs.of_kind("save").size(), 2u);
-    EXPECT_EQ(app->json_path, "new.json");
+    EXPECT_EQ(app->document().path(), "new.json");
     EXPECT_EQ(read_file("new.json"), database_text({}));
     EXPECT_EQ(read_file("config.json"), "{\n  \"last_json\": \"new.json\"\n}");
-    EXPECT_EQ(shown_text(app->status_label), "保存しました");
+    EXPECT_EQ(shown_text(app->paths.status_label), "保存しました");
     EXPECT_EQ(log_messages(),
               (std::vector<std::string>{"[INFO] App started", "[STATUS] 保存しました",
                                         "[INFO] saved: new.json"}));
@@ -217,14 +218,14 @@ TEST_P(ChosenSavePathTest, BacksUpOnlyAnExistingFile) {
     }
     start();
     dialogs.paths.push_back("chosen.json");
-    app->entries.push_back(song(1000, "新曲"));
+    add_song(1000, "新曲");
     app->cmd_save();
     std::vector<std::string> backups = backups_in(".");
     ASSERT_EQ(backups.size(), c.backups);
     if (!backups.empty()) {
         EXPECT_EQ(read_file(backups[0]), c.existing);
     }
-    EXPECT_EQ(read_file("chosen.json"), database_text({song(1000, "新曲")}));
+    EXPECT_EQ(read_file("chosen.json"), database_text({added_song(1000, "新曲")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FileCommands, ChosenSavePathTest,
@@ -240,10 +241,15 @@ TEST_F(FileCommandsTest, ReadBackFollowsTheBackupAndTheWrite) {
     start();
     dialogs.paths.push_back("music_data.json");
     app->cmd_open();
+    app->cmd_new();
+    fill_required("長い数");
+    app->form_view().var("volume").set(std::string(5000, '9'));
+    app->cmd_save_one();
+    const json::Value entry = app->document().entries().at(1);
+    ASSERT_EQ(entry.as_object().at("volume"),
+              json::Value::integer_from_digits(std::string(5000, '9')));
     std::filesystem::remove("app.log");
-    json::Value entry = song(1001, "長い数");
-    entry.as_object().set("volume", json::Value::integer_from_digits(std::string(5000, '9')));
-    app->entries.push_back(entry);
+    const std::string status_before = app->status_var.get();
 
     app->cmd_save();
     std::vector<std::string> backups = backups_in(".");
@@ -258,8 +264,8 @@ TEST_F(FileCommandsTest, ReadBackFollowsTheBackupAndTheWrite) {
     EXPECT_EQ(
         dialogs.of_kind("error")[0].message,
         "保存に失敗しました。\n" + log[1].substr(std::string("[ERROR] save failed: ").size()));
-    EXPECT_EQ(shown_text(app->status_label), "読み込み完了");
-    EXPECT_EQ(app->entries.size(), 2u);
+    EXPECT_EQ(shown_text(app->paths.status_label), status_before);
+    EXPECT_EQ(app->document().entries().size(), 2u);
 }
 
 TEST_F(FileCommandsTest, FailedSaveKeepsThePathAndStillRemembersIt) {
@@ -280,8 +286,8 @@ TEST_F(FileCommandsTest, FailedSaveKeepsThePathAndStillRemembersIt) {
     EXPECT_EQ(errors[0].message, "保存に失敗しました。\n" + error);
     EXPECT_EQ(messages_of(errors[0].log_when_shown), log);
 
-    EXPECT_EQ(app->json_path, "no/such/dir/x.json");
-    EXPECT_EQ(shown_text(app->status_label), "準備完了");
+    EXPECT_EQ(app->document().path(), "no/such/dir/x.json");
+    EXPECT_EQ(shown_text(app->paths.status_label), "準備完了");
     EXPECT_EQ(read_file("config.json"),
               "{\n  \"window\": 1,\n  \"last_json\": \"no/such/dir/x.json\"\n}");
 
@@ -305,7 +311,7 @@ TEST_F(FileCommandsTest, SaveOfAnIncompleteEntryFailsAfterTheBackupAndLeavesTheF
     EXPECT_EQ(read_file("music_data.json"), original);
     ASSERT_EQ(backups_in(".").size(), 1u);
     EXPECT_EQ(read_file(backups_in(".")[0]), original);
-    EXPECT_EQ(shown_text(app->status_label), "読み込み完了");
+    EXPECT_EQ(shown_text(app->paths.status_label), "読み込み完了");
 }
 
 TEST_F(FileCommandsTest, SettingsKeepTheirOtherMembersInOrder) {
@@ -387,11 +393,11 @@ TEST_F(FileCommandsTest, CtrlSSavesFromAnyFocus) {
     start();
     dialogs.paths.push_back("music_data.json");
     app->cmd_open();
-    tk.call({"ttk::entry", app->form_pane + ".field"});
-    tk.call({"pack", app->form_pane + ".field"});
+    tk.call({"ttk::entry", app->paths.form_pane + ".field"});
+    tk.call({"pack", app->paths.form_pane + ".field"});
     tk.call({"update"});
-    const std::vector<std::string> focus_places = {app->form_pane + ".field", app->btn_open,
-                                                   app->open_log_btn, "."};
+    const std::vector<std::string> focus_places = {
+        app->paths.form_pane + ".field", app->paths.btn_open, app->paths.open_log_btn, "."};
     int saves = 0;
     for (const std::string& widget : focus_places) {
         tk.call({"focus", "-force", widget});
@@ -404,7 +410,7 @@ TEST_F(FileCommandsTest, CtrlSSavesFromAnyFocus) {
             << widget;
     }
     // The key did not type into the field.
-    EXPECT_EQ(tk.call({app->form_pane + ".field", "get"}), "");
+    EXPECT_EQ(tk.call({app->paths.form_pane + ".field", "get"}), "");
 }
 
 }  // namespace

@@ -59,10 +59,10 @@ TEST_F(SafetyTest, HostileFileNamesAreOpenedSavedAndRememberedUnchanged) {
         write_file(name, bytes);
         dialogs.paths.push_back(name);
         app->cmd_open();
-        EXPECT_EQ(app->json_path, name);
+        EXPECT_EQ(app->document().path(), name);
         app->cmd_save();
         EXPECT_EQ(read_file(name), bytes) << name;
-        EXPECT_EQ(app->json_path, name);
+        EXPECT_EQ(app->document().path(), name);
         EXPECT_EQ(log_messages().back(), "[INFO] saved: " + name);
     }
     EXPECT_TRUE(dialogs.of_kind("error").empty());
@@ -76,7 +76,7 @@ TEST_F(SafetyTest, HostileTextsPassThroughTheStatusLineUnchanged) {
     texts.push_back("nul\0inside"s);
     for (const std::string& text : texts) {
         app->status(text);
-        EXPECT_EQ(shown_text(app->status_label), text);
+        EXPECT_EQ(shown_text(app->paths.status_label), text);
         EXPECT_EQ(app->status_var.get(), text);
     }
     EXPECT_FALSE(std::filesystem::exists("pwned"));
@@ -87,7 +87,7 @@ TEST_F(SafetyTest, AHostileLastJsonIsReopenedAsAPlainPath) {
     write_file(name, database_text({song(1000, "曲")}));
     write_file("config.json", "{\"last_json\": \"[exec touch pwned].json\"}");
     start();
-    EXPECT_EQ(app->json_path, name);
+    EXPECT_EQ(app->document().path(), name);
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 

@@ -18,25 +18,20 @@ using mde::testing::write_file;
 
 using SongListTest = AppTest;
 
-TEST_F(SongListTest, TopBarHoldsSortAndSearchBeforeTheOpenButton) {
+// Their order in the top bar is checked by the layout tests.
+TEST_F(SongListTest, TopBarHoldsTheSortSelectorAndTheSearchField) {
     start();
-    EXPECT_EQ(tk::split_list(tk.call({"pack", "slaves", app->top_bar})),
-              (std::vector<std::string>{app->sort_label, app->sort_combo, app->search_label,
-                                        app->search_entry, app->btn_open}));
-    EXPECT_EQ(tk.call({app->sort_label, "cget", "-text"}), "並び替え");
-    EXPECT_EQ(tk.call({app->search_label, "cget", "-text"}), "検索");
-    EXPECT_EQ(tk.call({app->sort_combo, "cget", "-state"}), "readonly");
-    EXPECT_EQ(tk.call({app->sort_combo, "cget", "-width"}), "18");
-    EXPECT_EQ(tk::split_list(tk.call({app->sort_combo, "cget", "-values"})),
+    EXPECT_EQ(tk.call({app->paths.sort_label, "cget", "-text"}), "並び替え");
+    EXPECT_EQ(tk.call({app->paths.search_label, "cget", "-text"}), "検索");
+    EXPECT_EQ(tk.call({app->paths.sort_combo, "cget", "-state"}), "readonly");
+    EXPECT_EQ(tk.call({app->paths.sort_combo, "cget", "-width"}), "18");
+    EXPECT_EQ(tk::split_list(tk.call({app->paths.sort_combo, "cget", "-values"})),
               (std::vector<std::string>{"song_id_昇順", "song_id_降順", "title_昇順", "title_降順",
                                         "artist_昇順", "artist_降順"}));
-    EXPECT_EQ(tk.call({app->sort_combo, "get"}), "song_id_asc");
-    EXPECT_EQ(tk.call({app->search_entry, "cget", "-width"}), "40");
-    EXPECT_EQ(tk.call({"dict", "get", tk.call({"pack", "info", app->sort_combo}), "-padx"}), "6");
-    EXPECT_EQ(tk.call({"dict", "get", tk.call({"pack", "info", app->search_label}), "-padx"}),
-              "16 2");
-    EXPECT_EQ(tk.call({app->listbox, "cget", "-selectmode"}), "browse");
-    EXPECT_EQ(tk.call({app->listbox, "cget", "-show"}), "tree");
+    EXPECT_EQ(tk.call({app->paths.sort_combo, "get"}), "song_id_asc");
+    EXPECT_EQ(tk.call({app->paths.search_entry, "cget", "-width"}), "40");
+    EXPECT_EQ(tk.call({app->paths.listbox, "cget", "-selectmode"}), "browse");
+    EXPECT_EQ(tk.call({app->paths.listbox, "cget", "-show"}), "tree");
 }
 
 TEST_F(SongListTest, SearchFindsBySubstringOfIdTitleAndArtist) {
@@ -105,51 +100,51 @@ TEST_F(SongListTest, RebuildSelectsTheFirstRowAndFillsTheFormBeforeItReturns) {
     start();
     open({song(1, "first"), song(2, "second"), song(3, "third")});
     EXPECT_EQ(selected_rows(), (std::vector<std::string>{"1  first"}));
-    EXPECT_EQ(app->form_var("title").get(), "first");
+    EXPECT_EQ(app->form_view().var("title").get(), "first");
 
-    app->form_var("title").set("unsaved edit");
+    app->form_view().var("title").set("unsaved edit");
     app->search_var.set("thi");  // no event handled in between
-    EXPECT_EQ(app->form_var("title").get(), "third");
-    EXPECT_EQ(app->form_var("song_id").get(), "3");
-    EXPECT_EQ(app->filtered_indices, (std::vector<std::size_t>{2}));
+    EXPECT_EQ(app->form_view().var("title").get(), "third");
+    EXPECT_EQ(app->form_view().var("song_id").get(), "3");
+    EXPECT_EQ(app->filtered_indices(), (std::vector<std::size_t>{2}));
 
     // No match: no row, nothing selected, the form keeps what it shows.
-    app->form_var("title").set("typed");
+    app->form_view().var("title").set("typed");
     app->search_var.set("zzz");
     tk.process_events();
     EXPECT_TRUE(rows().empty());
     EXPECT_TRUE(selected_rows().empty());
     EXPECT_FALSE(app->selected_position().has_value());
-    EXPECT_EQ(app->form_var("title").get(), "typed");
+    EXPECT_EQ(app->form_view().var("title").get(), "typed");
 }
 
 TEST_F(SongListTest, PickingTheShownItemAgainReloadsTheFirstRow) {
     start();
     open({song(2, "b"), song(1, "a")});
     pick_sort("title_昇順");
-    app->form_var("title").set("edited");
+    app->form_view().var("title").set("edited");
     pick_sort("title_昇順");
-    EXPECT_EQ(app->form_var("title").get(), "a");
+    EXPECT_EQ(app->form_view().var("title").get(), "a");
 }
 
 TEST_F(SongListTest, ClickingARowLoadsItsEntry) {
     start();
     open({song(1, "one"), song(2, "two")});
-    tk.call({app->listbox, "selection", "set", tk::List{"1"}});
+    tk.call({app->paths.listbox, "selection", "set", tk::List{"1"}});
     tk.process_events();
     EXPECT_EQ(app->selected_position(), 1u);
-    EXPECT_EQ(app->form_var("title").get(), "two");
+    EXPECT_EQ(app->form_view().var("title").get(), "two");
 }
 
 TEST_F(SongListTest, SelectionSurvivesSelectingTextElsewhere) {
     start();
     open({song(1, "one"), song(2, "two")});
-    tk.call({app->listbox, "selection", "set", tk::List{"1"}});
+    tk.call({app->paths.listbox, "selection", "set", tk::List{"1"}});
     tk.process_events();
     tk.call({"ttk::entry", ".elsewhere"});
     tk.call({".elsewhere", "insert", "0", "some text"});
     tk.call({".elsewhere", "selection", "range", "0", "end"});
-    tk.call({app->search_entry, "selection", "range", "0", "end"});
+    tk.call({app->paths.search_entry, "selection", "range", "0", "end"});
     tk.call({".elsewhere", "selection", "range", "0", "end"});
     tk.process_events();
     EXPECT_EQ(app->selected_position(), 1u);
@@ -190,7 +185,7 @@ TEST_F(SongListTest, RebuildFromTheSelectorThatFailsKeepsTheRowsAndSaysNothing) 
     const auto log_before = log_messages();
     pick_sort("song_id_昇順");
     EXPECT_EQ(rows(), (std::vector<std::string>{"abc  a", "1  b"}));
-    EXPECT_EQ(app->filtered_indices, (std::vector<std::size_t>{1, 0}));
+    EXPECT_EQ(app->filtered_indices(), (std::vector<std::size_t>{1, 0}));
     EXPECT_EQ(log_messages(), log_before);
     EXPECT_TRUE(dialogs.asked.size() == 1u);  // the open dialog alone
     app->search_var.set("a");
@@ -206,10 +201,10 @@ TEST_F(SongListTest, OpenWhoseListCannotBeBuiltChangesNothing) {
     ASSERT_EQ(dialogs.of_kind("error").size(), 1u);
     EXPECT_EQ(dialogs.of_kind("error")[0].message,
               "JSONの読み込みに失敗しました。\ndata[1] is a whole number, not an object");
-    EXPECT_EQ(app->json_path, "music_data.json");
-    EXPECT_EQ(app->entries.size(), 1u);
+    EXPECT_EQ(app->document().path(), "music_data.json");
+    EXPECT_EQ(app->document().entries().size(), 1u);
     EXPECT_EQ(rows(), (std::vector<std::string>{"1  kept"}));
-    EXPECT_EQ(app->form_var("title").get(), "kept");
+    EXPECT_EQ(app->form_view().var("title").get(), "kept");
 }
 
 TEST_F(SongListTest, ReselectsTheSavedEntryByItsPosition) {
@@ -217,13 +212,13 @@ TEST_F(SongListTest, ReselectsTheSavedEntryByItsPosition) {
     open({song(7, "other with the same id"), song(7, "saved"), song(8, "x")});
     app->after_save_refresh_select(1);
     EXPECT_EQ(app->selected_position(), 1u);
-    EXPECT_EQ(app->form_var("title").get(), "saved");
+    EXPECT_EQ(app->form_view().var("title").get(), "saved");
 
     // Hidden by the search: the first visible row stays selected.
     app->search_var.set("x");
     app->after_save_refresh_select(1);
     EXPECT_EQ(app->selected_position(), 2u);
-    EXPECT_EQ(app->form_var("title").get(), "x");
+    EXPECT_EQ(app->form_view().var("title").get(), "x");
 }
 
 TEST_F(SongListTest, ReorderByIdMovesEntriesAndKeepsTheListsOwnOrder) {
@@ -233,7 +228,7 @@ TEST_F(SongListTest, ReorderByIdMovesEntriesAndKeepsTheListsOwnOrder) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"2  a", "  none", "3  same", "1  same"}));
     app->cmd_sort_by_id();
     std::vector<std::string> titles;
-    for (const json::Value& e : app->entries) {
+    for (const json::Value& e : app->document().entries()) {
         titles.push_back(std::string(e.as_object().at("title").as_string()));
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"none", "same", "a", "same"}));
@@ -258,8 +253,8 @@ TEST_F(SongListTest, ReorderWithALetterIdShowsTheDialogAndMovesNothing) {
         << error.message;
     EXPECT_EQ(log_messages().back(),
               "[ERROR] sort_by_id failed: " + error.message.substr(error.message.find('\n') + 1));
-    EXPECT_EQ(app->entries[0].as_object().at("title").as_string(), "b");
-    EXPECT_EQ(app->entries[1].as_object().at("title").as_string(), "a");
+    EXPECT_EQ(app->document().entries()[0].as_object().at("title").as_string(), "b");
+    EXPECT_EQ(app->document().entries()[1].as_object().at("title").as_string(), "a");
     EXPECT_EQ(app->status_var.get(), status_before);
 }
 

@@ -26,13 +26,13 @@ const std::string kFormatError = "JSONフォーマットが不正です（{data_
 TEST_F(StartupTest, WithoutSettingsStartsEmptyAndQuiet) {
     start();
     EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
-    EXPECT_EQ(shown_text(app->status_label), "準備完了");
+    EXPECT_EQ(shown_text(app->paths.status_label), "準備完了");
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_FALSE(std::filesystem::exists("config.json"));
-    EXPECT_FALSE(app->json_path.has_value());
-    EXPECT_EQ(app->data_ver, json::Value(32));
-    EXPECT_TRUE(app->entries.empty());
-    EXPECT_TRUE(app->filtered_indices.empty());
+    EXPECT_FALSE(app->document().path().has_value());
+    EXPECT_EQ(app->document().data_ver(), json::Value(32));
+    EXPECT_TRUE(app->document().entries().empty());
+    EXPECT_TRUE(app->filtered_indices().empty());
     EXPECT_EQ(app->sort_key.get(), "song_id_asc");
     EXPECT_EQ(app->search_var.get(), "");
 }
@@ -48,10 +48,10 @@ TEST_F(StartupTest, WindowHasItsTitleAndSizes) {
 
 TEST_F(StartupTest, MenuHoldsTheFileCommands) {
     build();
-    const std::string menu = app->file_menu;
-    EXPECT_EQ(tk.call({".", "cget", "-menu"}), app->menubar);
-    EXPECT_EQ(tk.call({app->menubar, "entrycget", "0", "-label"}), "ファイル");
-    EXPECT_EQ(tk.call({app->menubar, "entrycget", "0", "-menu"}), menu);
+    const std::string menu = app->paths.file_menu;
+    EXPECT_EQ(tk.call({".", "cget", "-menu"}), app->paths.menubar);
+    EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "0", "-label"}), "ファイル");
+    EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "0", "-menu"}), menu);
     EXPECT_EQ(tk.call({menu, "cget", "-tearoff"}), "0");
     EXPECT_EQ(tk.call({menu, "index", "end"}), "3");
     EXPECT_EQ(tk.call({menu, "entrycget", "0", "-label"}), "開く...");
@@ -61,46 +61,17 @@ TEST_F(StartupTest, MenuHoldsTheFileCommands) {
     EXPECT_EQ(tk.call({menu, "entrycget", "3", "-label"}), "終了");
 }
 
-struct PackCase {
-    std::string widget;
-    std::string option;
-    std::string expected;
-};
-
-TEST_F(StartupTest, SkeletonHasTheDesignedLayout) {
+// Where the regions stand is checked below and by the layout tests.
+TEST_F(StartupTest, SkeletonHasItsRegionsAndTexts) {
     build();
-    const PackCase cases[] = {
-        {app->top_bar, "-side", "top"},       {app->top_bar, "-fill", "x"},
-        {app->top_bar, "-padx", "8"},         {app->top_bar, "-pady", "4"},
-        {app->btn_open, "-side", "right"},    {app->main_pane, "-side", "top"},
-        {app->main_pane, "-fill", "both"},    {app->main_pane, "-expand", "1"},
-        {app->main_pane, "-padx", "8"},       {app->main_pane, "-pady", "4"},
-        {app->status_bar, "-side", "bottom"}, {app->status_bar, "-fill", "x"},
-        {app->status_bar, "-padx", "0"},      {app->status_bar, "-pady", "0"},
-        {app->status_label, "-side", "left"}, {app->status_label, "-padx", "8"},
-        {app->status_label, "-pady", "4"},    {app->open_log_btn, "-side", "right"},
-        {app->open_log_btn, "-padx", "8"},    {app->open_log_btn, "-pady", "0"},
-    };
-    for (const PackCase& c : cases) {
-        std::string info = tk.call({"pack", "info", c.widget});
-        std::vector<std::string> words = tk::split_list(info);
-        auto at = std::find(words.begin(), words.end(), c.option);
-        ASSERT_NE(at, words.end()) << c.widget << " " << c.option;
-        EXPECT_EQ(*(at + 1), c.expected) << c.widget << " " << c.option;
-    }
-    // Packing order: the main area before the status bar, so the status bar
-    // gives up its height first.
-    EXPECT_EQ(tk::split_list(tk.call({"pack", "slaves", "."})),
-              (std::vector<std::string>{app->top_bar, app->main_pane, app->status_bar}));
-    EXPECT_EQ(tk.call({"winfo", "class", app->main_pane}), "TPanedwindow");
-    EXPECT_EQ(tk.call({app->main_pane, "cget", "-orient"}), "horizontal");
-    EXPECT_EQ(tk::split_list(tk.call({app->main_pane, "panes"})),
-              (std::vector<std::string>{app->list_pane, app->form_pane}));
-    EXPECT_EQ(tk.call({app->main_pane, "pane", app->list_pane, "-weight"}), "1");
-    EXPECT_EQ(tk.call({app->main_pane, "pane", app->form_pane, "-weight"}), "2");
-    EXPECT_EQ(tk.call({app->btn_open, "cget", "-text"}), "JSONを開く...");
-    EXPECT_EQ(tk.call({app->open_log_btn, "cget", "-text"}), "ログを開く");
-    EXPECT_EQ(tk.call({app->status_label, "cget", "-anchor"}), "w");
+    EXPECT_EQ(tk.call({"winfo", "class", app->paths.main_pane}), "TPanedwindow");
+    EXPECT_EQ(tk.call({app->paths.main_pane, "cget", "-orient"}), "horizontal");
+    EXPECT_EQ(tk::split_list(tk.call({app->paths.main_pane, "panes"})),
+              (std::vector<std::string>{app->paths.list_pane, app->paths.form_pane}));
+    EXPECT_EQ(tk.call({app->paths.main_pane, "pane", app->paths.list_pane, "-weight"}), "1");
+    EXPECT_EQ(tk.call({app->paths.main_pane, "pane", app->paths.form_pane, "-weight"}), "2");
+    EXPECT_EQ(tk.call({app->paths.btn_open, "cget", "-text"}), "JSONを開く...");
+    EXPECT_EQ(tk.call({app->paths.open_log_btn, "cget", "-text"}), "ログを開く");
 }
 
 // The panes start at the widths their controls ask for and share every change
@@ -112,25 +83,26 @@ TEST_F(StartupTest, SkeletonFillsTheWindowAsDesigned) {
     auto number = [&](const std::string& what, const std::string& widget) {
         return std::stoi(tk.call({"winfo", what, widget}));
     };
-    const int list_width = number("width", app->list_pane);
-    const int form_width = number("width", app->form_pane);
+    const int list_width = number("width", app->paths.list_pane);
+    const int form_width = number("width", app->paths.form_pane);
     EXPECT_GT(list_width, 150);
-    EXPECT_EQ(number("x", app->main_pane), 8);
-    EXPECT_EQ(number("width", app->main_pane), 1200 - 2 * 8);
-    EXPECT_EQ(number("x", app->top_bar) + number("width", app->top_bar), 1200 - 8);
-    EXPECT_EQ(number("x", app->btn_open) + number("width", app->btn_open),
-              number("width", app->top_bar));
-    EXPECT_EQ(number("y", app->status_bar) + number("height", app->status_bar),
+    EXPECT_EQ(number("x", app->paths.main_pane), 8);
+    EXPECT_EQ(number("width", app->paths.main_pane), 1200 - 2 * 8);
+    EXPECT_EQ(number("x", app->paths.top_bar) + number("width", app->paths.top_bar), 1200 - 8);
+    EXPECT_EQ(number("x", app->paths.btn_open) + number("width", app->paths.btn_open),
+              number("width", app->paths.top_bar));
+    EXPECT_EQ(number("y", app->paths.status_bar) + number("height", app->paths.status_bar),
               number("height", "."));
-    EXPECT_EQ(number("x", app->open_log_btn) + number("width", app->open_log_btn), 1200 - 8);
-    EXPECT_LT(number("y", app->top_bar), number("y", app->main_pane));
-    EXPECT_LT(number("y", app->main_pane), number("y", app->status_bar));
+    EXPECT_EQ(number("x", app->paths.open_log_btn) + number("width", app->paths.open_log_btn),
+              1200 - 8);
+    EXPECT_LT(number("y", app->paths.top_bar), number("y", app->paths.main_pane));
+    EXPECT_LT(number("y", app->paths.main_pane), number("y", app->paths.status_bar));
 
     // 300 px more are shared 100 : 200.
     tk.call({"wm", "geometry", ".", "1500x720"});
     tk.process_events();
-    EXPECT_NEAR(number("width", app->list_pane) - list_width, 100, 2);
-    EXPECT_NEAR(number("width", app->form_pane) - form_width, 200, 2);
+    EXPECT_NEAR(number("width", app->paths.list_pane) - list_width, 100, 2);
+    EXPECT_NEAR(number("width", app->paths.form_pane) - form_width, 200, 2);
 }
 
 TEST_F(StartupTest, ReopensTheLastDatabase) {
@@ -138,10 +110,10 @@ TEST_F(StartupTest, ReopensTheLastDatabase) {
     const std::string config = "{\n  \"last_json\": \"music_data.json\"\n}";
     write_file("config.json", config);
     start();
-    EXPECT_EQ(app->json_path, "music_data.json");
-    EXPECT_EQ(app->entries.size(), 2u);
-    EXPECT_EQ(app->filtered_indices, (std::vector<std::size_t>{0, 1}));
-    EXPECT_EQ(shown_text(app->status_label), "読み込み完了");
+    EXPECT_EQ(app->document().path(), "music_data.json");
+    EXPECT_EQ(app->document().entries().size(), 2u);
+    EXPECT_EQ(app->filtered_indices(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(shown_text(app->paths.status_label), "読み込み完了");
     EXPECT_EQ(log_messages(),
               (std::vector<std::string>{"[STATUS] 読み込み完了", "[INFO] App started"}));
     EXPECT_EQ(read_file("config.json"), config);
@@ -174,10 +146,10 @@ TEST_P(FailedReopenTest, ShowsTheOpenDialogWithoutAnErrorLine) {
     EXPECT_EQ(messages_of(dialogs.asked[0].log_when_shown), std::vector<std::string>{});
     EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
     EXPECT_EQ(read_file("config.json"), config);
-    EXPECT_FALSE(app->json_path.has_value());
-    EXPECT_EQ(app->data_ver, json::Value(32));
-    EXPECT_TRUE(app->entries.empty());
-    EXPECT_EQ(shown_text(app->status_label), "準備完了");
+    EXPECT_FALSE(app->document().path().has_value());
+    EXPECT_EQ(app->document().data_ver(), json::Value(32));
+    EXPECT_TRUE(app->document().entries().empty());
+    EXPECT_EQ(shown_text(app->paths.status_label), "準備完了");
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, FailedReopenTest,
@@ -204,7 +176,7 @@ TEST_P(LastJsonTest, LoadsNothingWithoutAUsableLastJson) {
     write_file("config.json", c.config);
     start();
     EXPECT_EQ(log_messages(), c.log);
-    EXPECT_FALSE(app->json_path.has_value());
+    EXPECT_FALSE(app->document().path().has_value());
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_EQ(read_file("config.json"), c.config);
 }
@@ -243,7 +215,7 @@ TEST_F(StartupTest, BrokenSettingsFileIsWarnedAboutAndReplacedAtTheNextOpen) {
     EXPECT_EQ(log[0].rfind("[WARN] config load failed: ", 0), 0u) << log[0];
     EXPECT_GT(log[0].size(), std::string("[WARN] config load failed: ").size());
     EXPECT_EQ(log[1], "[INFO] App started");
-    EXPECT_FALSE(app->json_path.has_value());
+    EXPECT_FALSE(app->document().path().has_value());
 
     dialogs.paths.push_back("music_data.json");
     app->cmd_open();
@@ -277,14 +249,14 @@ TEST_F(StartupTest, InfoLineWhenTkdndLoadsOnlyAtTheSecondCheck) {
 
 TEST_F(StartupTest, QuitDestroysTheWindowWithoutALogLine) {
     start();
-    tk.call({app->file_menu, "invoke", "3"});
+    tk.call({app->paths.file_menu, "invoke", "3"});
     EXPECT_FALSE(tk.has_main_window());
     EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
 }
 
 TEST_F(StartupTest, LogButtonOpensTheLogAndLogsNothing) {
     start();
-    tk.call({app->open_log_btn, "invoke"});
+    tk.call({app->paths.open_log_btn, "invoke"});
     EXPECT_EQ(file_opener.opened, (std::vector<std::string>{"app.log"}));
     EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
 }
@@ -293,7 +265,7 @@ TEST_F(StartupTest, StatusShowsAndLogsEveryText) {
     start();
     app->status("保存しました");
     app->status("保存しました");
-    EXPECT_EQ(shown_text(app->status_label), "保存しました");
+    EXPECT_EQ(shown_text(app->paths.status_label), "保存しました");
     EXPECT_EQ(log_messages(),
               (std::vector<std::string>{"[INFO] App started", "[STATUS] 保存しました",
                                         "[STATUS] 保存しました"}));

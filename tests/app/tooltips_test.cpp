@@ -53,11 +53,11 @@ class TooltipsTest : public AppTest {
 
 TEST_F(TooltipsTest, TipStandsAtTheButtonsCornerPlus25And20) {
     warp_outside();
-    enter(app->btn_new);
-    const std::string tip = app->btn_new + ".tooltip";
-    ASSERT_EQ(tip_text(app->btn_new), "新しい曲データを作成します（song_idは自動採番）");
-    EXPECT_EQ(number("rootx", tip), number("rootx", app->btn_new) + 25);
-    EXPECT_EQ(number("rooty", tip), number("rooty", app->btn_new) + 20);
+    enter(app->paths.btn_new);
+    const std::string tip = app->paths.btn_new + ".tooltip";
+    ASSERT_EQ(tip_text(app->paths.btn_new), "新しい曲データを作成します（song_idは自動採番）");
+    EXPECT_EQ(number("rootx", tip), number("rootx", app->paths.btn_new) + 25);
+    EXPECT_EQ(number("rooty", tip), number("rooty", app->paths.btn_new) + 20);
     EXPECT_EQ(tk.call({"wm", "overrideredirect", tip}), "1");
     const std::string label = tip + ".label";
     EXPECT_EQ(tk.call({label, "cget", "-background"}), "#ffffe0");
@@ -69,31 +69,32 @@ TEST_F(TooltipsTest, TipStandsAtTheButtonsCornerPlus25And20) {
     EXPECT_EQ(tk.call({"dict", "get", tk.call({"pack", "info", label}), "-ipady"}), "2");
 
     // A second enter makes no second window.
-    const std::string children = tk.call({"winfo", "children", app->btn_new});
-    enter(app->btn_new);
-    EXPECT_EQ(tk.call({"winfo", "children", app->btn_new}), children);
+    const std::string children = tk.call({"winfo", "children", app->paths.btn_new});
+    enter(app->paths.btn_new);
+    EXPECT_EQ(tk.call({"winfo", "children", app->paths.btn_new}), children);
 
-    leave(app->btn_new);
-    EXPECT_EQ(tip_text(app->btn_new), "");
-    leave(app->btn_new);  // nothing shown: nothing happens
-    EXPECT_EQ(tip_text(app->btn_new), "");
+    leave(app->paths.btn_new);
+    EXPECT_EQ(tip_text(app->paths.btn_new), "");
+    leave(app->paths.btn_new);  // nothing shown: nothing happens
+    EXPECT_EQ(tip_text(app->paths.btn_new), "");
 }
 
 TEST_F(TooltipsTest, FieldTipMovesWithTheInsertionCursor) {
     warp_outside();
-    app->form_var("title").set("");
-    enter(app->e_title);
-    const int short_x = number("rootx", app->e_title + ".tooltip");
-    leave(app->e_title);
+    app->form_view().var("title").set("");
+    enter(app->paths.e_title);
+    const int short_x = number("rootx", app->paths.e_title + ".tooltip");
+    leave(app->paths.e_title);
 
-    app->form_var("title").set(std::string(30, 'W'));
-    tk.call({app->e_title, "icursor", "end"});
-    const std::vector<std::string> box = tk::split_list(tk.call({app->e_title, "bbox", "insert"}));
+    app->form_view().var("title").set(std::string(30, 'W'));
+    tk.call({app->paths.e_title, "icursor", "end"});
+    const std::vector<std::string> box =
+        tk::split_list(tk.call({app->paths.e_title, "bbox", "insert"}));
     ASSERT_EQ(box.size(), 4u);
-    enter(app->e_title);
-    const std::string tip = app->e_title + ".tooltip";
-    EXPECT_EQ(number("rootx", tip), number("rootx", app->e_title) + 25 + std::stoi(box[0]));
-    EXPECT_EQ(number("rooty", tip), number("rooty", app->e_title) + 20 + std::stoi(box[1]));
+    enter(app->paths.e_title);
+    const std::string tip = app->paths.e_title + ".tooltip";
+    EXPECT_EQ(number("rootx", tip), number("rootx", app->paths.e_title) + 25 + std::stoi(box[0]));
+    EXPECT_EQ(number("rooty", tip), number("rooty", app->paths.e_title) + 20 + std::stoi(box[1]));
     EXPECT_GT(number("rootx", tip), short_x);
 }
 
@@ -103,21 +104,21 @@ TEST_F(TooltipsTest, EveryListedControlExplainsItselfAndNoOtherDoes) {
         std::string widget;
         std::string text;
     } cases[] = {
-        {app->e_song_id, "曲ID（重複禁止）"},
-        {app->e_volume, "音量（0-255?とりあえず80くらいにする）"},
-        {app->form + ".e_DPA_level", "DPA_level の難易度（1～12,0で非表示）"},
-        {app->form + ".e_SPB_level", "SPB_level の難易度（1～12,0で非表示）"},
-        {app->frame_bms_drop, "ドラッグ＆ドロップにも対応しています"},
-        {app->btn_sort_id, "曲ID順でJSONを並び替えます"},
-        {app->open_log_btn, "ログファイル(app.log)を開きます"},
-        {app->btn_save_json, ""},
-        {app->dnd_label, ""},
-        {app->next_id_label, ""},
-        {app->search_entry, ""},
-        {app->sort_combo, ""},
-        {app->btn_open, ""},
-        {app->listbox, ""},
-        {app->status_label, ""},
+        {app->paths.e_song_id, "曲ID（重複禁止）"},
+        {app->paths.e_volume, "音量（0-255?とりあえず80くらいにする）"},
+        {app->paths.form + ".e_DPA_level", "DPA_level の難易度（1～12,0で非表示）"},
+        {app->paths.form + ".e_SPB_level", "SPB_level の難易度（1～12,0で非表示）"},
+        {app->paths.frame_bms_drop, "ドラッグ＆ドロップにも対応しています"},
+        {app->paths.btn_sort_id, "曲ID順でJSONを並び替えます"},
+        {app->paths.open_log_btn, "ログファイル(app.log)を開きます"},
+        {app->paths.btn_save_json, ""},
+        {app->paths.dnd_label, ""},
+        {app->paths.next_id_label, ""},
+        {app->paths.search_entry, ""},
+        {app->paths.sort_combo, ""},
+        {app->paths.btn_open, ""},
+        {app->paths.listbox, ""},
+        {app->paths.status_label, ""},
     };
     for (const auto& c : cases) {
         enter(c.widget);
@@ -129,10 +130,10 @@ TEST_F(TooltipsTest, EveryListedControlExplainsItselfAndNoOtherDoes) {
 
 TEST_F(TooltipsTest, SecondHelperOnAControlWins) {
     warp_outside();
-    tk::TooltipHelper second(tk, app->btn_new, "second");
-    enter(app->btn_new);
-    EXPECT_EQ(tip_text(app->btn_new), "second");
-    leave(app->btn_new);
+    tk::TooltipHelper second(tk, app->paths.btn_new, "second");
+    enter(app->paths.btn_new);
+    EXPECT_EQ(tip_text(app->paths.btn_new), "second");
+    leave(app->paths.btn_new);
     // The toolkit's own hover look stays with the button's class.
     EXPECT_NE(tk.call({"bind", "TButton", "<Enter>"}), "");
 }
@@ -140,7 +141,7 @@ TEST_F(TooltipsTest, SecondHelperOnAControlWins) {
 // The tip stands over its control: the pointer crossing onto it leaves the
 // control, and hiding then would show it again at once, without end.
 TEST_F(TooltipsTest, LeaveWhileThePointerIsStillOverTheControlKeepsTheTip) {
-    const std::string area = app->frame_bms_drop;
+    const std::string area = app->paths.frame_bms_drop;
     const int x = number("rootx", area) + 40;
     const int y = number("rooty", area) + 30;  // over the tip, within the area
     warp_to(x, y);

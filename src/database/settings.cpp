@@ -1,4 +1,4 @@
-#include "app/settings.hpp"
+#include "database/settings.hpp"
 
 #include <filesystem>
 #include <optional>

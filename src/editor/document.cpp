@@ -1,0 +1,115 @@
+#include "editor/document.hpp"
+
+#include <utility>
+
+#include "editor/form_entry.hpp"
+#include "editor/song_list.hpp"
+#include "editor/whole_number_reading.hpp"
+
+namespace mde::editor {
+
+namespace {
+// The version of a database that no file has given yet.
+constexpr int kInitialDataVer = 32;
+}  // namespace
+
+Document::Document() : data_ver_(kInitialDataVer) {}
+
+void Document::replace(std::string path, json::Value data_ver, json::Array entries) {
+    path_ = std::move(path);
+    data_ver_ = std::move(data_ver);
+    entries_ = std::move(entries);
+    undo_.clear();
+    redo_.clear();
+    saved_state_ = state();
+}
+
+PlannedEdit Document::plan(SongEdit edit) const {
+    auto parts = std::make_unique<PlannedEdit::Parts>();
+    parts->edit = std::move(edit);
+    parts->after = entries_after_switch(entries_, *parts->edit, parts->scratch);
+    return PlannedEdit(std::move(parts));
+}
+
+PlannedEdit Document::plan_switch(const SongEdit& edit) const {
+    auto parts = std::make_unique<PlannedEdit::Parts>();
+    parts->after = entries_after_switch(entries_, edit, parts->scratch);
+    return PlannedEdit(std::move(parts));
+}
+
+std::optional<PlannedEdit> Document::plan_form_save(
+    const std::array<std::string, FORM_FIELD_COUNT>& texts,
+    std::optional<std::size_t> target) const {
+    json::Object form_entry = collect_form(texts);
+    check_required_fields(form_entry);
+
+    const WholeNumber id = whole_number_from_value(form_entry.at("song_id"));
+    const std::vector<std::size_t> holders = positions_with_id(entries_, id);
+    if (!holders.empty() && (!target || holders.front() != *target)) {
+        throw FormRefused("song_id " + id.text() + " は既に存在します。");
+    }
+    if (target) {
+        std::optional<SongEdit> update =
+            update_edit(entries_, *target,
+                        merge_preserve_unknown(entries_.at(*target).as_object(), form_entry));
+        if (!update) {
+            return std::nullopt;
+        }
+        return plan(std::move(*update));
+    }
+    return plan(
+        SongEdit{AddEdit{entries_.size(), json::Value(merge_with_defaults(form_entry))}, false});
+}
+
+PlannedEdit Document::plan_delete(std::size_t position) const {
+    entries_.at(position);  // a position that names no entry is refused here
+    return plan(SongEdit{DeleteEdit{position, json::Value()}, false});
+}
+
+PlannedEdit Document::plan_sort_by_id() const {
+    const std::vector<std::size_t> order = order_by_song_id(entries_);
+    ReorderEdit reorder;
+    reorder.order.assign(order.begin(), order.end());
+    return plan(SongEdit{std::move(reorder), false});
+}
+
+EditResult Document::result_of(const SongEdit& edit) {
+    return {touched_position(edit), edit.description()};
+}
+
+EditResult Document::commit(PlannedEdit planned) {
+    SongEdit& edit = *planned.parts_->edit;
+    switch_edit(entries_, edit);
+    EditResult result = result_of(edit);
+    redo_.clear();
+    undo_.push_back({std::move(edit), next_number_++});
+    return result;
+}
+
+PlannedEdit Document::plan_undo() const {
+    return plan_switch(undo_.back().edit);
+}
+
+PlannedEdit Document::plan_redo() const {
+    return plan_switch(redo_.back().edit);
+}
+
+EditResult Document::commit_undo(PlannedEdit) {
+    Recorded recorded = std::move(undo_.back());
+    undo_.pop_back();
+    switch_edit(entries_, recorded.edit);
+    EditResult result = result_of(recorded.edit);
+    redo_.push_back(std::move(recorded));
+    return result;
+}
+
+EditResult Document::commit_redo(PlannedEdit) {
+    Recorded recorded = std::move(redo_.back());
+    redo_.pop_back();
+    switch_edit(entries_, recorded.edit);
+    EditResult result = result_of(recorded.edit);
+    undo_.push_back(std::move(recorded));
+    return result;
+}
+
+}  // namespace mde::editor

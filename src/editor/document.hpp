@@ -1,0 +1,114 @@
+// The songs being edited: the database's path, its data_ver and its entries,
+// held here and nowhere else, with the history of changes that undo and redo
+// walk. Every change is planned first, which is where it can fail or be
+// refused, and committed after, which only moves what the plan prepared.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/form_fields.hpp"
+#include "editor/song_edit.hpp"
+#include "json/value.hpp"
+
+namespace mde::editor {
+
+// A planned change, not yet made: what the window needs to show the entries
+// as they will stand before it commits.
+class PlannedEdit {
+  public:
+    // How the entries will stand: one pointer per entry, valid until the
+    // document changes or this plan goes.
+    const std::vector<const json::Value*>& entries_after() const noexcept { return parts_->after; }
+
+  private:
+    friend class Document;
+    // Held in one place, as the pointers may name the entry of the edit or
+    // the scratch entry.
+    struct Parts {
+        std::optional<SongEdit> edit;  // none for an undo or a redo
+        json::Value scratch;           // an entry that stands nowhere yet
+        std::vector<const json::Value*> after;
+    };
+    explicit PlannedEdit(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+    std::unique_ptr<Parts> parts_;
+};
+
+// What a committed change, an undo or a redo did.
+struct EditResult {
+    // The entry to select and show, when it still stands.
+    std::optional<std::size_t> position;
+    // "1曲を更新" and the like.
+    std::string description;
+};
+
+class Document {
+  public:
+    Document();
+
+    const std::optional<std::string>& path() const noexcept { return path_; }
+    const json::Value& data_ver() const noexcept { return data_ver_; }
+    const json::Array& entries() const noexcept { return entries_; }
+
+    // Takes everything from a file just read: its path, data_ver and
+    // entries. Forgets the history; nothing is unsaved.
+    void replace(std::string path, json::Value data_ver, json::Array entries);
+    // The path the next save writes to, chosen before the first save.
+    void set_path(std::string path) { path_ = std::move(path); }
+    // The entries as they stand were written to the path.
+    void mark_saved() noexcept { saved_state_ = state(); }
+    // Whether the entries differ from the file as last read or written.
+    bool unsaved() const noexcept { return state() != saved_state_; }
+
+    // A form save: the form's texts update the entry at `target`, or, without
+    // one, are added at the end. Throws FormRefused with the user's message
+    // ("{key} は整数で入力してください", the required fields, "song_id {id}
+    // は既に存在します。"), or another exception when a stored entry cannot
+    // be read (a song_id that is no whole number). Nothing when the form
+    // holds exactly what the entry holds already.
+    std::optional<PlannedEdit> plan_form_save(
+        const std::array<std::string, FORM_FIELD_COUNT>& texts,
+        std::optional<std::size_t> target) const;
+    PlannedEdit plan_delete(std::size_t position) const;
+    // The entries in song id order, stably. Throws when an id is no whole number.
+    PlannedEdit plan_sort_by_id() const;
+    // Makes the planned change and records it for undo; forgets what was undone.
+    EditResult commit(PlannedEdit planned);
+
+    bool can_undo() const noexcept { return !undo_.empty(); }
+    bool can_redo() const noexcept { return !redo_.empty(); }
+    // The latest change taken back, or the latest taken back made again;
+    // call only when can_undo() / can_redo().
+    PlannedEdit plan_undo() const;
+    PlannedEdit plan_redo() const;
+    // Commits a plan_undo() or plan_redo().
+    EditResult commit_undo(PlannedEdit planned);
+    EditResult commit_redo(PlannedEdit planned);
+
+  private:
+    PlannedEdit plan(SongEdit edit) const;
+    PlannedEdit plan_switch(const SongEdit& edit) const;
+    static EditResult result_of(const SongEdit& edit);
+    // Names the entries as they stand: every change gets a number of its own.
+    std::uint64_t state() const noexcept { return undo_.empty() ? 0 : undo_.back().number; }
+
+    struct Recorded {
+        SongEdit edit;
+        std::uint64_t number;
+    };
+
+    std::optional<std::string> path_;
+    json::Value data_ver_;
+    json::Array entries_;
+    std::vector<Recorded> undo_;
+    std::vector<Recorded> redo_;
+    std::uint64_t next_number_ = 1;
+    std::uint64_t saved_state_ = 0;
+};
+
+}  // namespace mde::editor

@@ -1,0 +1,295 @@
+#include "editor/document.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "editor/form_entry.hpp"
+#include "editor/form_fields.hpp"
+#include "editor/text_form.hpp"
+#include "json/reader.hpp"
+#include "json/writer.hpp"
+
+namespace {
+
+using mde::editor::Document;
+using mde::editor::EditResult;
+using mde::editor::FORM_FIELD_COUNT;
+using mde::editor::FormRefused;
+using FormTexts = std::array<std::string, FORM_FIELD_COUNT>;
+
+// A document as a file of these entries would give it.
+Document document_of(std::string_view entries) {
+    Document document;
+    document.replace("music_data.json", json::Value(32), json::parse(entries).as_array());
+    return document;
+}
+
+// The form's texts for a complete song.
+FormTexts form(int song_id, const std::string& title) {
+    FormTexts texts = mde::editor::form_texts(json::Object{});
+    texts[mde::editor::form_field_index("song_id")] = std::to_string(song_id);
+    texts[mde::editor::form_field_index("title")] = title;
+    texts[mde::editor::form_field_index("artist")] = "a";
+    texts[mde::editor::form_field_index("genre")] = "g";
+    texts[mde::editor::form_field_index("bga_filename")] = "b";
+    return texts;
+}
+
+// "id:title" of every entry in order: enough to see what moved and what changed.
+std::string summary(const Document& document) {
+    std::string out;
+    for (const json::Value& entry : document.entries()) {
+        const json::Object& object = entry.as_object();
+        const json::Value* id = object.find("song_id");
+        const json::Value* title = object.find("title");
+        out += (out.empty() ? "" : " ") + (id ? mde::editor::text_form(*id) : std::string("-")) +
+               ":" + (title ? mde::editor::text_form(*title) : std::string());
+    }
+    return out;
+}
+
+// The entries as text, to see that an undo gives back every member in its place.
+std::string whole(const Document& document) {
+    return json::to_text(json::Value(document.entries()), 1);
+}
+
+EditResult save(Document& document, const FormTexts& texts, std::optional<std::size_t> target) {
+    auto planned = document.plan_form_save(texts, target);
+    if (!planned) {
+        return {};
+    }
+    return document.commit(std::move(*planned));
+}
+
+EditResult undo(Document& document) {
+    return document.commit_undo(document.plan_undo());
+}
+
+EditResult redo(Document& document) {
+    return document.commit_redo(document.plan_redo());
+}
+
+constexpr std::string_view kThree = R"([
+    {"song_id": 5, "title": "five", "extra": [1, 2]},
+    {"song_id": 3, "title": "three"},
+    {"song_id": 9, "title": "nine", "artist": "x"}
+])";
+
+// What a plan says the entries will be is what commit makes of them.
+void expect_plan_matches_commit(Document& document, mde::editor::PlannedEdit planned,
+                                const std::function<EditResult(mde::editor::PlannedEdit)>& commit) {
+    std::vector<std::string> expected;
+    for (const json::Value* entry : planned.entries_after()) {
+        expected.push_back(json::to_text(*entry, 1));
+    }
+    commit(std::move(planned));
+    std::vector<std::string> actual;
+    for (const json::Value& entry : document.entries()) {
+        actual.push_back(json::to_text(entry, 1));
+    }
+    EXPECT_EQ(actual, expected);
+}
+
+TEST(Document, EveryChangeIsUndoneAndRedoneWholly) {
+    struct Case {
+        std::string name;
+        std::function<EditResult(Document&)> change;
+        std::string after;
+        std::optional<std::size_t> selected_after_change;
+        std::optional<std::size_t> selected_after_undo;
+        std::string description;
+    };
+    const std::vector<Case> cases = {
+        {"update", [](Document& d) { return save(d, form(5, "FIVE"), 0); }, "5:FIVE 3:three 9:nine",
+         0, 0, "1曲を更新"},
+        {"update to a new id", [](Document& d) { return save(d, form(7, "seven"), 2); },
+         "5:five 3:three 7:seven", 2, 2, "1曲を更新"},
+        {"add", [](Document& d) { return save(d, form(10, "ten"), std::nullopt); },
+         "5:five 3:three 9:nine 10:ten", 3, std::nullopt, "1曲を追加"},
+        {"delete", [](Document& d) { return d.commit(d.plan_delete(1)); }, "5:five 9:nine",
+         std::nullopt, 1, "1曲を削除"},
+        {"re-order", [](Document& d) { return d.commit(d.plan_sort_by_id()); },
+         "3:three 5:five 9:nine", std::nullopt, std::nullopt, "song_idで並び替え"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document = document_of(kThree);
+        const std::string before = whole(document);
+
+        const EditResult changed = c.change(document);
+        EXPECT_EQ(summary(document), c.after);
+        EXPECT_EQ(changed.position, c.selected_after_change);
+        EXPECT_EQ(changed.description, c.description);
+        EXPECT_TRUE(document.unsaved());
+        const std::string after = whole(document);
+
+        const EditResult undone = undo(document);
+        EXPECT_EQ(whole(document), before);
+        EXPECT_EQ(undone.position, c.selected_after_undo);
+        EXPECT_EQ(undone.description, c.description);
+        EXPECT_FALSE(document.unsaved());
+        EXPECT_FALSE(document.can_undo());
+        ASSERT_TRUE(document.can_redo());
+
+        const EditResult redone = redo(document);
+        EXPECT_EQ(whole(document), after);
+        EXPECT_EQ(redone.position, c.selected_after_change);
+        EXPECT_TRUE(document.unsaved());
+    }
+}
+
+TEST(Document, PlansShowTheEntriesAsCommitLeavesThem) {
+    Document document = document_of(kThree);
+    expect_plan_matches_commit(document, *document.plan_form_save(form(1, "one"), 2),
+                               [&](auto p) { return document.commit(std::move(p)); });
+    expect_plan_matches_commit(document, *document.plan_form_save(form(4, "four"), std::nullopt),
+                               [&](auto p) { return document.commit(std::move(p)); });
+    expect_plan_matches_commit(document, document.plan_sort_by_id(),
+                               [&](auto p) { return document.commit(std::move(p)); });
+    expect_plan_matches_commit(document, document.plan_delete(0),
+                               [&](auto p) { return document.commit(std::move(p)); });
+    for (int i = 0; i < 4; ++i) {
+        expect_plan_matches_commit(document, document.plan_undo(),
+                                   [&](auto p) { return document.commit_undo(std::move(p)); });
+    }
+    EXPECT_EQ(summary(document), "5:five 3:three 9:nine");
+    for (int i = 0; i < 4; ++i) {
+        expect_plan_matches_commit(document, document.plan_redo(),
+                                   [&](auto p) { return document.commit_redo(std::move(p)); });
+    }
+    EXPECT_EQ(summary(document), "3:three 4:four 5:five");
+}
+
+TEST(Document, UpdateKeepsForeignKeysAndUndoRemovesTheKeysItAdded) {
+    Document document = document_of(R"([{"song_id": 5, "zz": 1, "title": "five"}])");
+    const std::string before = whole(document);
+    save(document, form(5, "FIVE"), 0);
+    const json::Object& entry = document.entries()[0].as_object();
+    EXPECT_EQ(entry[0].key(), "song_id");
+    EXPECT_EQ(entry[1].key(), "zz");
+    EXPECT_EQ(entry[2].key(), "title");
+    EXPECT_EQ(entry.size(), 41u);  // 40 known keys and the foreign one
+    undo(document);
+    EXPECT_EQ(whole(document), before);
+}
+
+TEST(Document, RefusalsChangeNothing) {
+    struct Case {
+        std::string name;
+        FormTexts texts;
+        std::optional<std::size_t> target;
+        std::string message;
+    };
+    FormTexts bad_level = form(5, "x");
+    bad_level[mde::editor::form_field_index("SPA_level")] = "100";
+    FormTexts no_title = form(5, " ");
+    const std::vector<Case> cases = {
+        {"level", bad_level, 0, "SPA_level は 0〜99 で入力してください"},
+        {"required", no_title, 0, "必須項目（title/artist/genre/bga_filename）は空にできません。"},
+        {"add duplicate", form(3, "x"), std::nullopt, "song_id 3 は既に存在します。"},
+        {"update onto another id", form(9, "x"), 0, "song_id 9 は既に存在します。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document = document_of(kThree);
+        const std::string before = whole(document);
+        try {
+            (void)document.plan_form_save(c.texts, c.target);
+            ADD_FAILURE() << "not refused";
+        } catch (const FormRefused& refused) {
+            EXPECT_EQ(std::string(refused.what()), c.message);
+        }
+        EXPECT_EQ(whole(document), before);
+        EXPECT_FALSE(document.can_undo());
+        EXPECT_FALSE(document.unsaved());
+    }
+}
+
+TEST(Document, UnreadableIdsRefuseTheReorderAndTheSave) {
+    Document document = document_of(R"([{"song_id": "abc", "title": "t"}, {"song_id": 1}])");
+    const std::string before = whole(document);
+    EXPECT_THROW((void)document.plan_sort_by_id(), std::exception);
+    EXPECT_THROW((void)document.plan_form_save(form(2, "x"), std::nullopt), std::exception);
+    EXPECT_EQ(whole(document), before);
+    EXPECT_FALSE(document.can_undo());
+}
+
+TEST(Document, SavingTheFormUnchangedIsNoChange) {
+    Document document = document_of(kThree);
+    save(document, form(3, "three"), 1);  // fills in the keys the file lacked
+    ASSERT_TRUE(document.can_undo());
+    undo(document);
+    redo(document);
+    document.mark_saved();
+    EXPECT_FALSE(document.plan_form_save(form(3, "three"), 1).has_value());
+    EXPECT_FALSE(document.unsaved());
+}
+
+TEST(Document, UnsavedFollowsTheFileAsLastReadOrWritten) {
+    Document document = document_of(kThree);
+    EXPECT_FALSE(document.unsaved());
+    save(document, form(5, "FIVE"), 0);
+    EXPECT_TRUE(document.unsaved());
+    document.mark_saved();
+    EXPECT_FALSE(document.unsaved());
+    undo(document);  // the file holds FIVE now
+    EXPECT_TRUE(document.unsaved());
+    redo(document);
+    EXPECT_FALSE(document.unsaved());
+
+    // A new change after an undo forgets what was undone.
+    undo(document);
+    save(document, form(3, "THREE"), 1);
+    EXPECT_FALSE(document.can_redo());
+    EXPECT_TRUE(document.unsaved());
+
+    // Opening a file forgets the history and has nothing unsaved.
+    document.replace("other.json", json::Value(1), json::Array{});
+    EXPECT_FALSE(document.can_undo());
+    EXPECT_FALSE(document.can_redo());
+    EXPECT_FALSE(document.unsaved());
+}
+
+TEST(Document, ANewDocumentHasNothingUnsavedUntilItChanges) {
+    Document document;
+    EXPECT_FALSE(document.path().has_value());
+    EXPECT_EQ(document.data_ver(), json::Value(32));
+    EXPECT_FALSE(document.unsaved());
+    save(document, form(1000, "first"), std::nullopt);
+    EXPECT_TRUE(document.unsaved());
+    undo(document);
+    EXPECT_FALSE(document.unsaved());
+    EXPECT_TRUE(document.entries().empty());
+}
+
+TEST(Document, UndoOfADeleteAfterASearchPutsTheEntryBackInPlace) {
+    // The list showed only the rows matching "n"; the row picked was the
+    // entry at position 2 of the file.
+    Document document = document_of(kThree);
+    const std::string before = whole(document);
+    document.commit(document.plan_delete(2));
+    document.commit(document.plan_delete(0));
+    EXPECT_EQ(summary(document), "3:three");
+    EXPECT_EQ(undo(document).position, 0u);
+    EXPECT_EQ(undo(document).position, 2u);
+    EXPECT_EQ(whole(document), before);
+}
+
+TEST(Document, UndoOfAReorderAfterEditsRestoresTheFileOrder) {
+    Document document = document_of(kThree);
+    save(document, form(1, "one"), 2);  // 5 3 1
+    document.commit(document.plan_sort_by_id());
+    EXPECT_EQ(summary(document), "1:one 3:three 5:five");
+    save(document, form(2, "two"), 0);  // the entry that stood last in the file
+    EXPECT_EQ(undo(document).position, 0u);
+    undo(document);
+    EXPECT_EQ(summary(document), "5:five 3:three 1:one");
+    undo(document);
+    EXPECT_EQ(summary(document), "5:five 3:three 9:nine");
+}
+
+}  // namespace
