@@ -1,6 +1,7 @@
 #include "app/app.hpp"
 
 #include "app/tkdnd.hpp"
+#include "editor/song_list.hpp"
 #include "support/log.hpp"
 
 namespace mde {
@@ -21,7 +22,11 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
       dialogs_(dialogs),
       file_opener_(file_opener),
       dnd_enabled_(tk_dnd_available),
-      list_view_(tk, listbox) {
+      list_view_(tk, listbox, filtered_indices, [this](std::string& out, std::size_t position) {
+          if (position < entries.size()) {
+              editor::append_row_text(out, entries[position]);
+          }
+      }) {
     tk_.call({"wm", "title", ".", APP_TITLE});
     tk_.call({"wm", "geometry", ".", "1200x720"});
     tk_.call({"wm", "minsize", ".", "1000", "640"});

@@ -17,8 +17,8 @@
 #include "app/dialogs.hpp"
 #include "app/file_opener.hpp"
 #include "app/song_list_view.hpp"
-#include "json/value.hpp"
 #include "editor/form_fields.hpp"
+#include "json/value.hpp"
 #include "support/tk/interp.hpp"
 #include "support/tk/text_var.hpp"
 #include "support/tk/tooltip.hpp"
@@ -61,6 +61,7 @@ class App {
     void cmd_sort_by_id();
     // The position in `entries` of the selected row's entry.
     std::optional<std::size_t> selected_position() const { return list_view_.selected(); }
+    const SongListView& song_list_view() const noexcept { return list_view_; }
 
     // Entry form.
     void cmd_new();
@@ -151,8 +152,6 @@ class App {
     // position i), computed without changing anything.
     struct ListRows {
         std::vector<std::size_t> positions;
-        // The rows whose text differs from what their item shows now.
-        std::vector<SongListView::NewText> new_texts;
     };
     ListRows _compute_rows(std::span<const json::Value* const> view);
     // One pointer per element of `entries`, for views of how it will stand.
