@@ -73,11 +73,6 @@ Sample timed(Work&& work) {
     return sample;
 }
 
-template <typename Work>
-double milliseconds(Work&& work) {
-    return timed(work).wall;
-}
-
 double median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
@@ -129,12 +124,12 @@ void measure_page_scroll(tk::Interp& tk, mde::App& app) {
 void measure(std::size_t songs) {
     const std::string path = mde::bench::generated_database(songs).string();
     // The file read alone, as warm in the page cache as the open below.
-    std::vector<double> reads;
+    std::vector<Sample> reads;
     for (int run = 0; run < 3; ++run) {
         json::Value database;
-        reads.push_back(milliseconds([&] { database = mde::read_json(path); }));
+        reads.push_back(timed([&] { database = mde::read_json(path); }));
     }
-    const double read_ms = median(reads);
+    const Sample read = median(reads);
 
     tk::Interp tk;
     NoDialogs dialogs;
@@ -142,7 +137,7 @@ void measure(std::size_t songs) {
     mde::App app(tk, dialogs, opener, false);
     tk.call({"wm", "geometry", ".", "1200x720"});
     tk.process_events();
-    const double open_ms = milliseconds([&] {
+    const Sample open = timed([&] {
         app.load_json(path);
         tk.call({"update"});
     });
@@ -151,8 +146,10 @@ void measure(std::size_t songs) {
     // the text: all rows, a few thousandths of them, and back.
     const std::vector<std::string> keys = {"", "夜", "夜明けの", "x"};
     std::printf(
-        "%zu songs: open to the first row shown %.0f ms, read alone %.0f ms, difference %.0f ms\n",
-        songs, open_ms, read_ms, open_ms - read_ms);
+        "%zu songs: open to the first row shown %.0f ms (cpu %.0f), read alone %.0f ms (cpu %.0f), "
+        "difference %.0f ms (cpu %.0f)\n",
+        songs, open.wall, open.cpu, read.wall, read.cpu, open.wall - read.wall,
+        open.cpu - read.cpu);
     for (const std::string& key : keys) {
         std::vector<Sample> keystroke;
         std::vector<Sample> refill;
