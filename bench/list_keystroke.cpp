@@ -2,13 +2,17 @@
 // changes, the list is rebuilt, its rows drawn, the first row selected and
 // loaded into the form. Beside it, in the same run, Tk's own bare refill of
 // the same row texts into a plain listbox: the floor any list widget of Tk
-// starts from. Needs a display (xvfb-run -a).
+// starts from. Also: opening the database until its first row is shown,
+// beside reading the file alone; and scrolling the whole list by a page, with
+// the scroll bar and with PageDown (which moves the selection and loads the
+// form too). Needs a display (xvfb-run -a).
 //
 //   list_keystroke [SONGS...]      (default: 10000 100000)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "app/app.hpp"
 #include "app/dialogs.hpp"
 #include "app/file_opener.hpp"
+#include "database/database_file.hpp"
 #include "generated_database.hpp"
 #include "support/tk/interp.hpp"
 #include "support/tk/text.hpp"
@@ -46,12 +51,29 @@ class NoOpener : public mde::FileOpener {
     void open(const std::string&) noexcept override {}
 };
 
+double cpu_now_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Wall time, and this process's CPU time, which other work on a busy machine
+// disturbs less (the X server's drawing is not in it, for either side).
+struct Sample {
+    double wall = 0;
+    double cpu = 0;
+};
+
 template <typename Work>
-double milliseconds(Work&& work) {
+Sample timed(Work&& work) {
+    const double cpu_start = cpu_now_ms();
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    Sample sample;
+    sample.wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    sample.cpu = cpu_now_ms() - cpu_start;
+    return sample;
 }
 
 double median(std::vector<double> samples) {
@@ -59,17 +81,66 @@ double median(std::vector<double> samples) {
     return samples[samples.size() / 2];
 }
 
+// The medians of the wall and the CPU times.
+Sample median(const std::vector<Sample>& samples) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (const Sample& s : samples) {
+        wall.push_back(s.wall);
+        cpu.push_back(s.cpu);
+    }
+    return {median(wall), median(cpu)};
+}
+
 constexpr int kRuns = 7;
+
+// A page down the whole list, with the scroll bar and with the key.
+void measure_page_scroll(tk::Interp& tk, mde::App& app) {
+    app.search_var.set("#");
+    app.search_var.set("");
+    tk.call({"update"});
+    const mde::SongListView& list = app.song_list_view();
+    const std::string scroll_bar = tk.call({list.scroll_bar(), "cget", "-command"});
+    std::vector<Sample> by_bar;
+    for (int run = 0; run < 3 * kRuns; ++run) {
+        by_bar.push_back(timed([&] {
+            tk.call({scroll_bar, "scroll", "1", "pages"});
+            tk.call({"update"});
+        }));
+    }
+    tk.call({"focus", "-force", app.paths.listbox});
+    std::vector<Sample> by_key;
+    for (int run = 0; run < 3 * kRuns; ++run) {
+        by_key.push_back(timed([&] {
+            tk.call({"event", "generate", app.paths.listbox, "<KeyPress-Next>"});
+            tk.call({"update"});
+        }));
+    }
+    const Sample bar = median(by_bar);
+    const Sample key = median(by_key);
+    std::printf(
+        "  page of %zu rows, to row %zu of %zu: scroll bar %.2f ms (cpu %.2f), PageDown %.2f ms "
+        "(cpu %.2f)\n",
+        list.page_rows(), list.top_row(), list.row_count(), bar.wall, bar.cpu, key.wall, key.cpu);
+}
 
 void measure(std::size_t songs) {
     const std::string path = mde::bench::generated_database(songs).string();
+    // The file read alone, as warm in the page cache as the open below.
+    std::vector<Sample> reads;
+    for (int run = 0; run < 3; ++run) {
+        json::Value database;
+        reads.push_back(timed([&] { database = mde::read_json(path); }));
+    }
+    const Sample read = median(reads);
+
     tk::Interp tk;
     NoDialogs dialogs;
     NoOpener opener;
     mde::App app(tk, dialogs, opener, false);
     tk.call({"wm", "geometry", ".", "1200x720"});
     tk.process_events();
-    const double open_ms = milliseconds([&] {
+    const Sample open = timed([&] {
         app.load_json(path);
         tk.call({"update"});
     });
@@ -77,15 +148,19 @@ void measure(std::size_t songs) {
     // Each key is typed after the one before, so every keystroke changes
     // the text: all rows, a few thousandths of them, and back.
     const std::vector<std::string> keys = {"", "夜", "夜明けの", "x"};
-    std::printf("%zu songs: open %.0f ms\n", songs, open_ms);
+    std::printf(
+        "%zu songs: open to the first row shown %.0f ms (cpu %.0f), read alone %.0f ms (cpu %.0f), "
+        "difference %.0f ms (cpu %.0f)\n",
+        songs, open.wall, open.cpu, read.wall, read.cpu, open.wall - read.wall,
+        open.cpu - read.cpu);
     for (const std::string& key : keys) {
-        std::vector<double> keystroke;
-        std::vector<double> refill;
+        std::vector<Sample> keystroke;
+        std::vector<Sample> refill;
         std::size_t rows = 0;
         for (int run = 0; run < kRuns; ++run) {
             app.search_var.set("#");  // leave the key, so the next set is a change
             tk.call({"update"});
-            keystroke.push_back(milliseconds([&] {
+            keystroke.push_back(timed([&] {
                 app.search_var.set(key);
                 tk.call({"update"});
             }));
@@ -94,9 +169,8 @@ void measure(std::size_t songs) {
             // The floor: the same row texts refilled into a plain listbox.
             std::vector<std::string> texts;
             texts.reserve(rows);
-            for (const std::string& id :
-                 tk::split_list(tk.call({app.paths.listbox, "children", ""}))) {
-                texts.push_back(tk.call({app.paths.listbox, "item", id, "-text"}));
+            for (std::size_t row = 0; row < rows; ++row) {
+                texts.push_back(app.song_list_view().row_text(row));
             }
             tk.call({"destroy", ".floor"});
             tk.call({"listbox", ".floor"});
@@ -107,19 +181,22 @@ void measure(std::size_t songs) {
                 words.emplace_back(text);
             }
             tk.call({"update"});
-            refill.push_back(milliseconds([&] {
+            refill.push_back(timed([&] {
                 tk.call({".floor", "delete", "0", "end"});
                 tk.call(words);
                 tk.call({"update"});
             }));
             tk.call({"destroy", ".floor"});
         }
-        const double whole = median(keystroke);
-        const double floor = median(refill);
+        const Sample whole = median(keystroke);
+        const Sample floor = median(refill);
         std::printf(
-            "  key %-14s %7zu rows: keystroke %8.1f ms, listbox refill %8.1f ms, ratio %.2f\n",
-            ("\"" + key + "\"").c_str(), rows, whole, floor, whole / floor);
+            "  key %-14s %7zu rows: keystroke %7.2f ms, listbox refill %7.2f ms, ratio %.3f; "
+            "cpu %7.2f ms, %7.2f ms, ratio %.3f\n",
+            ("\"" + key + "\"").c_str(), rows, whole.wall, floor.wall, whole.wall / floor.wall,
+            whole.cpu, floor.cpu, whole.cpu / floor.cpu);
     }
+    measure_page_scroll(tk, app);
 }
 
 }  // namespace

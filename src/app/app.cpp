@@ -1,6 +1,7 @@
 #include "app/app.hpp"
 
 #include "app/tkdnd.hpp"
+#include "editor/song_list.hpp"
 #include "support/log.hpp"
 
 namespace mde {
@@ -13,7 +14,12 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
       dialogs_(dialogs),
       file_opener_(file_opener),
       dnd_enabled_(tk_dnd_available),
-      list_view_(tk, paths.listbox),
+      list_view_(tk, paths.listbox, filtered_indices_,
+                 [this](std::string& out, std::size_t position) {
+                     if (position < doc_.entries().size()) {
+                         editor::append_row_text(out, doc_.entries()[position]);
+                     }
+                 }),
       form_(tk, paths) {
     tk_.call({"wm", "title", ".", APP_TITLE});
     tk_.call({"wm", "geometry", ".", "1200x720"});

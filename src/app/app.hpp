@@ -80,6 +80,7 @@ class App {
     std::optional<std::size_t> selected_position() const { return list_view_.selected(); }
     // The list's rows mapped to positions in the entries.
     const std::vector<std::size_t>& filtered_indices() const noexcept { return filtered_indices_; }
+    const SongListView& song_list_view() const noexcept { return list_view_; }
 
     // Entry form.
     void cmd_new();
@@ -125,8 +126,6 @@ class App {
     // position i), computed without changing anything.
     struct ListRows {
         std::vector<std::size_t> positions;
-        // The rows whose text differs from what their item shows now.
-        std::vector<SongListView::NewText> new_texts;
     };
     ListRows _compute_rows(std::span<const json::Value* const> view);
     ListRows _compute_rows(const json::Array& of_entries);

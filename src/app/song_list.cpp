@@ -1,6 +1,7 @@
 // The song list: its rebuild, its selection, and the re-order of the database
 // by song id. Every change is planned by the document first; the rows are
 // worked out from the plan; only the commit and the redraw come after.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -45,21 +46,12 @@ void App::_build_sort_and_search() {
 }
 
 void App::_build_song_list() {
-    list_view_.build(paths.list_pane);
-    tk_.call({"bind", paths.listbox, "<<TreeviewSelect>>", callback([this] { on_select(); })});
+    list_view_.build(paths.list_pane, [this] { on_select(); });
 }
 
 App::ListRows App::_compute_rows(std::span<const json::Value* const> view) {
     ListRows rows;
     rows.positions = editor::list_positions(view, search_var.get(), sort_key.get());
-    std::string text;
-    for (std::size_t position : rows.positions) {
-        text.clear();
-        editor::append_row_text(text, *view[position]);
-        if (!list_view_.shows(position, text)) {
-            rows.new_texts.push_back({position, text});
-        }
-    }
     return rows;
 }
 
@@ -78,9 +70,9 @@ App::ListRows App::_rows_or_none(std::span<const json::Value* const> view, std::
 
 void App::_show_rows(ListRows rows) {
     filtered_indices_ = std::move(rows.positions);
-    list_view_.show(filtered_indices_, rows.new_texts, doc_.entries().size());
+    list_view_.show();
     if (!filtered_indices_.empty()) {
-        list_view_.select(filtered_indices_.front());
+        list_view_.select_row(0);
         // Delivered at once, so the form shows the first row when the
         // rebuild returns.
         on_select();
@@ -114,13 +106,10 @@ void App::after_save_refresh_select(std::size_t saved_position) {
 
 void App::_select_saved(ListRows rows, std::size_t saved_position) {
     _show_rows(std::move(rows));
-    for (std::size_t position : filtered_indices_) {
-        if (position == saved_position) {
-            list_view_.clear_selection();
-            list_view_.select(position);
-            on_select();
-            break;
-        }
+    const auto row = std::find(filtered_indices_.begin(), filtered_indices_.end(), saved_position);
+    if (row != filtered_indices_.end()) {
+        list_view_.select_row(static_cast<std::size_t>(row - filtered_indices_.begin()));
+        on_select();
     }
     update_next_id_label();
 }

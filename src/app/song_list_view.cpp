@@ -1,122 +1,374 @@
 #include "app/song_list_view.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <exception>
 #include <utility>
 
+#include "support/log.hpp"
 #include "support/tk/text.hpp"
 
 namespace mde {
 
-SongListView::SongListView(tk::Interp& tk, std::string path)
-    : tk_(tk), path_(std::move(path)), scroll_(path_ + "_scroll") {}
+namespace {
 
-SongListView::~SongListView() {
-    for (Tcl_Obj* id : ids_) {
-        if (id != nullptr) {
-            Tcl_DecrRefCount(id);
-        }
+// The bindings of the tree's class that this view replaces: it moves the
+// selection and scrolls over the whole list, where the class would only know
+// the items the tree holds.
+constexpr const char* kOwnEvents[] = {"<Up>",  "<Down>",       "<Prior>",    "<Next>",    "<Home>",
+                                      "<End>", "<MouseWheel>", "<Button-4>", "<Button-5>"};
+// The class that holds the rest of the tree's bindings, copied from Treeview.
+constexpr const char* kBindingClass = "SongListTree";
+
+// Rows the mouse wheel moves per notch, as Tk's own scrollable widgets do.
+constexpr long long kWheelRows = 5;
+
+long long to_number(const std::string& text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw std::runtime_error("not a whole number: " + text);
     }
+    return value;
 }
 
-void SongListView::build(const std::string& parent) {
+// Tcl's integer division, which rounds toward minus infinity.
+long long floor_div(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+}  // namespace
+
+SongListView::SongListView(tk::Interp& tk, std::string path, const std::vector<std::size_t>& rows,
+                           RowText row_text)
+    : tk_(tk),
+      path_(std::move(path)),
+      scroll_(path_ + "_scroll"),
+      rows_(rows),
+      row_text_(std::move(row_text)) {}
+
+std::string SongListView::command(std::function<void(const std::vector<std::string>&)> fn,
+                                  int min_args, int max_args) {
+    commands_.push_back(tk_.command(
+        [fn = std::move(fn)](const std::vector<std::string>& args) {
+            try {
+                fn(args);
+            } catch (const std::exception& e) {
+                log(std::string("[ERROR] ") + e.what());
+            } catch (...) {
+                log("[ERROR] unknown failure");
+            }
+            return std::string();
+        },
+        min_args, max_args));
+    return commands_.back().name();
+}
+
+void SongListView::build(const std::string& parent, std::function<void()> on_select) {
+    on_select_ = std::move(on_select);
+    aqua_ = tk_.call({"tk", "windowingsystem"}) == "aqua";
     // Items are drawn without the tree's indicator column: the list is flat.
     tk_.call({"ttk::style", "layout", "SongList.Treeview.Item",
               tk::List{"Treeitem.padding", "-sticky", "nswe", "-children",
                        tk::List{"Treeitem.text", "-side", "left", "-sticky", ""}}});
+    const std::string tree_scrolled =
+        command([this](const std::vector<std::string>& args) { on_tree_scrolled(args[0]); }, 2, 2);
     tk_.call({"ttk::treeview", path_, "-style", "SongList.Treeview", "-show", "tree", "-selectmode",
-              "browse", "-columns", "", "-yscrollcommand", tk::List{scroll_, "set"}});
+              "browse", "-columns", "", "-yscrollcommand", tk::List{tree_scrolled}});
+    const std::string scroll_bar_moved =
+        command([this](const std::vector<std::string>& args) { on_scroll_bar(args); }, 2, 3);
     tk_.call(
-        {"ttk::scrollbar", scroll_, "-orient", "vertical", "-command", tk::List{path_, "yview"}});
+        {"ttk::scrollbar", scroll_, "-orient", "vertical", "-command", tk::List{scroll_bar_moved}});
     tk_.call({"pack", scroll_, "-in", parent, "-side", "right", "-fill", "y"});
     tk_.call({"pack", path_, "-in", parent, "-side", "left", "-fill", "both", "-expand", "1"});
+    bind_keys_and_wheel();
+    tk_.call({"bind", path_, "<<TreeviewSelect>>",
+              tk::List{command([this](const auto&) { on_tree_select(); }, 0, 0)}});
+    tk_.call({"bind", path_, "<Configure>",
+              tk::List{command([this](const auto&) { on_resize(); }, 0, 0)}});
+    update_scroll_bar();
 }
 
-Tcl_Obj* SongListView::id_of(std::size_t position) {
-    return ids_[position];
-}
-
-bool SongListView::shows(std::size_t position, std::string_view text) const {
-    return position < ids_.size() && ids_[position] != nullptr && shown_[position] == text;
-}
-
-void SongListView::show(const std::vector<std::size_t>& positions,
-                        const std::vector<NewText>& new_texts, std::size_t entry_count) {
-    // Items are made when their entry is first listed, and go with it.
-    if (ids_.size() > entry_count) {
-        std::vector<tk::Word> gone;
-        for (std::size_t i = entry_count; i < ids_.size(); ++i) {
-            if (ids_[i] != nullptr) {
-                gone.emplace_back(ids_[i]);
-            }
-        }
-        if (!gone.empty()) {
-            tk_.call({path_, "delete", tk::List(std::move(gone))});
-        }
-        for (std::size_t i = entry_count; i < ids_.size(); ++i) {
-            if (ids_[i] != nullptr) {
-                Tcl_DecrRefCount(ids_[i]);
-            }
+void SongListView::bind_keys_and_wheel() {
+    // The tree keeps its class's clicks and the rest, from a copy of the
+    // class without the events bound below (a widget's own binding cannot
+    // stop its class's without a script).
+    if (tk_.call({"bind", kBindingClass}).empty()) {
+        tk_.call({"ttk::copyBindings", "Treeview", kBindingClass});
+        for (const char* event : kOwnEvents) {
+            tk_.call({"bind", kBindingClass, event, ""});
         }
     }
-    ids_.resize(entry_count, nullptr);
-    shown_.resize(entry_count);
+    std::vector<std::string> tags = tk::split_list(tk_.call({"bindtags", path_}));
+    std::replace(tags.begin(), tags.end(), std::string("Treeview"), std::string(kBindingClass));
+    tk_.call({"bindtags", path_, tk::List(tags)});
 
-    // The words that every call shares are made once: Tcl then finds the
-    // command and the options from what it noted in them at the first call.
+    const std::string key = command(
+        [this](const std::vector<std::string>& args) {
+            static const std::pair<const char*, Move> moves[] = {
+                {"up", Move::up},   {"down", Move::down},     {"home", Move::home},
+                {"end", Move::end}, {"prior", Move::page_up}, {"next", Move::page_down}};
+            for (const auto& [name, move] : moves) {
+                if (args[0] == name) {
+                    on_key(move);
+                }
+            }
+        },
+        1, 1);
+    const std::pair<const char*, const char*> keys[] = {{"<Up>", "up"},       {"<Down>", "down"},
+                                                        {"<Home>", "home"},   {"<End>", "end"},
+                                                        {"<Prior>", "prior"}, {"<Next>", "next"}};
+    for (const auto& [event, name] : keys) {
+        tk_.call({"bind", path_, event, tk::List{key, name}});
+    }
+    const std::string wheel = command(
+        [this](const std::vector<std::string>& args) { on_wheel(to_number(args[0])); }, 1, 1);
+    tk_.call({"bind", path_, "<MouseWheel>", tk::List{wheel, "%D"}});
+    const std::string scroll = command(
+        [this](const std::vector<std::string>& args) { scroll_by(to_number(args[0])); }, 1, 1);
+    tk_.call({"bind", path_, "<Button-4>", tk::List{scroll, std::to_string(-kWheelRows)}});
+    tk_.call({"bind", path_, "<Button-5>", tk::List{scroll, std::to_string(kWheelRows)}});
+}
+
+void SongListView::show() {
+    selected_.reset();
+    anchor_ = 0;
+    top_ = 0;
+    refill();
+}
+
+void SongListView::select_row(std::size_t row) {
+    if (row >= rows_.size()) {
+        return;
+    }
+    selected_ = row;
+    anchor_ = row;
+    const std::size_t top_before = top_;
+    keep_in_view(row);
+    if (top_ != top_before || made_top_ != top_) {
+        refill();
+    } else {
+        mirror_selection();
+    }
+}
+
+void SongListView::clear_selection() {
+    selected_.reset();
+    mirror_selection();
+}
+
+std::optional<std::size_t> SongListView::selected() const {
+    if (!selected_ || *selected_ >= rows_.size()) {
+        return std::nullopt;
+    }
+    return rows_[*selected_];
+}
+
+std::string SongListView::row_text(std::size_t row) const {
+    std::string text;
+    row_text_(text, rows_.at(row));
+    return text;
+}
+
+void SongListView::scroll_to(std::size_t row) {
+    top_ = row;
+    refill();
+}
+
+std::size_t SongListView::last_top() const noexcept {
+    return rows_.size() > page_ ? rows_.size() - page_ : 0;
+}
+
+void SongListView::scroll_by(long long rows) {
+    const long long top = static_cast<long long>(top_) + rows;
+    const std::size_t wanted = top < 0 ? 0 : std::min(static_cast<std::size_t>(top), last_top());
+    if (wanted != top_ || made_top_ != top_) {
+        scroll_to(wanted);
+    }
+}
+
+void SongListView::keep_in_view(std::size_t row) {
+    if (row < top_) {
+        top_ = row;
+    } else if (row >= top_ + page_) {
+        top_ = row + 1 - page_;
+    }
+}
+
+void SongListView::refill() {
+    top_ = std::min(top_, last_top());
+    // What Tk holds goes by what Tk says it holds, so no failure before can
+    // leave a name behind that every later refill would trip over.
+    made_.clear();
+    tk_.call({path_, "delete", tk_.call({path_, "children", ""})});
+
+    made_top_ = top_;
+    const std::size_t count = std::min(rows_.size() - top_, page_ + 1);
+    // The words that every insert shares are made once.
     const tk::Word tree(path_);
     const tk::Word insert("insert");
-    const tk::Word item("item");
     const tk::Word root("");
     const tk::Word end("end");
     const tk::Word id_option("-id");
     const tk::Word text_option("-text");
-    for (const NewText& change : new_texts) {
-        Tcl_Obj*& id = ids_[change.position];
-        if (id == nullptr) {
-            id = tk::new_text(std::to_string(change.position));
-            Tcl_IncrRefCount(id);
-            tk_.call({tree, insert, root, end, id_option, tk::Word(id), text_option, change.text});
-        } else {
-            tk_.call({tree, item, tk::Word(id), text_option, change.text});
-        }
-        shown_[change.position] = change.text;
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t position = rows_[top_ + i];
+        text.clear();
+        row_text_(text, position);
+        tk_.call({tree, insert, root, end, id_option, std::to_string(position), text_option, text});
+        made_.push_back(position);
     }
-
-    clear_selection();
-    std::vector<Tcl_Obj*> attached;
-    attached.reserve(positions.size());
-    for (std::size_t position : positions) {
-        attached.push_back(id_of(position));
-    }
-    tk::Word children(Tcl_NewListObj(static_cast<int>(attached.size()), attached.data()));
-    tk_.call({path_, "children", "", children});
     tk_.call({path_, "yview", "moveto", "0"});
+    mirror_selection();
+    update_scroll_bar();
+    if (row_height_ == 0 && measure()) {
+        refill();
+    }
 }
 
-void SongListView::select(std::size_t position) {
-    const tk::Word id(id_of(position));
-    tk_.call({path_, "selection", "set", tk::List{id}});
-    tk_.call({path_, "focus", id});
-    tk_.call({path_, "see", id});
+void SongListView::mirror_selection() {
+    if (selected_ && *selected_ >= made_top_ && *selected_ - made_top_ < made_.size()) {
+        const std::string id = std::to_string(made_[*selected_ - made_top_]);
+        tk_.call({path_, "selection", "set", tk::List{id}});
+        tk_.call({path_, "focus", id});
+    } else {
+        tk_.call({path_, "selection", "set", tk::List{}});
+    }
 }
 
-void SongListView::clear_selection() {
-    tk_.call({path_, "selection", "set", tk::List{}});
+void SongListView::update_scroll_bar() {
+    if (rows_.empty()) {
+        tk_.call({scroll_, "set", "0", "1"});
+        return;
+    }
+    const double total = static_cast<double>(rows_.size());
+    const double first = static_cast<double>(top_) / total;
+    const double last = std::min(1.0, static_cast<double>(top_ + page_) / total);
+    tk_.call({scroll_, "set", std::to_string(first), std::to_string(last)});
 }
 
-std::optional<std::size_t> SongListView::selected() const {
+bool SongListView::measure() {
+    if (tk_.call({"winfo", "ismapped", path_}) != "1") {
+        return false;
+    }
+    if (row_height_ == 0) {
+        if (made_.empty()) {
+            return false;
+        }
+        const std::vector<std::string> box =
+            tk::split_list(tk_.call({path_, "bbox", std::to_string(made_.front())}));
+        if (box.size() != 4 || to_number(box[3]) <= 0) {
+            return false;
+        }
+        inset_ = static_cast<int>(to_number(box[1]));
+        row_height_ = static_cast<int>(to_number(box[3]));
+    }
+    const long long height = to_number(tk_.call({"winfo", "height", path_}));
+    const auto fit = static_cast<std::size_t>(std::max(1LL, (height - 2LL * inset_) / row_height_));
+    if (fit == page_) {
+        return false;
+    }
+    page_ = fit;
+    return true;
+}
+
+void SongListView::on_tree_select() {
+    // The program alone empties the tree's selection (a click in a browse
+    // tree always selects), and it does so when the selected row leaves the
+    // view: that is no change of the selection.
     const std::vector<std::string> ids = tk::split_list(tk_.call({path_, "selection"}));
     if (ids.empty()) {
-        return std::nullopt;
+        return;
     }
-    std::size_t position = 0;
-    const std::string& id = ids.front();
-    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), position);
-    if (error != std::errc() || end != id.data() + id.size() || position >= ids_.size() ||
-        ids_[position] == nullptr) {
-        return std::nullopt;
+    const auto position = static_cast<std::size_t>(to_number(ids.front()));
+    const auto item = std::find(made_.begin(), made_.end(), position);
+    if (item == made_.end()) {
+        return;
     }
-    return position;
+    const std::size_t row = made_top_ + static_cast<std::size_t>(item - made_.begin());
+    if (selected_ == row) {
+        return;
+    }
+    selected_ = row;
+    anchor_ = row;
+    if (on_select_) {
+        on_select_();
+    }
+}
+
+void SongListView::on_key(Move move) {
+    if (rows_.empty()) {
+        return;
+    }
+    const std::size_t last = rows_.size() - 1;
+    const std::size_t from = std::min(selected_.value_or(anchor_), last);
+    std::size_t to = from;
+    switch (move) {
+        case Move::up:
+            to = (selected_ && from > 0) ? from - 1 : from;
+            break;
+        case Move::down:
+            to = (selected_ && from < last) ? from + 1 : from;
+            break;
+        case Move::home:
+            to = 0;
+            break;
+        case Move::end:
+            to = last;
+            break;
+        case Move::page_up:
+            // The selection keeps its place on the screen while a page goes by.
+            to = from - std::min(from, page_);
+            top_ -= std::min(top_, page_);
+            break;
+        case Move::page_down:
+            to = std::min(last, from + page_);
+            top_ = std::min(last_top(), top_ + page_);
+            break;
+    }
+    const bool moved = selected_ != to;
+    selected_ = to;
+    anchor_ = to;
+    keep_in_view(to);
+    refill();
+    if (moved && on_select_) {
+        on_select_();
+    }
+}
+
+void SongListView::on_wheel(long long delta) {
+    scroll_by(aqua_ ? -delta : floor_div(-delta, 120));
+}
+
+void SongListView::on_scroll_bar(const std::vector<std::string>& args) {
+    if (args[0] == "moveto" && args.size() == 2) {
+        const double fraction = std::stod(args[1]);
+        const double row = std::round(fraction * static_cast<double>(rows_.size()));
+        scroll_to(row <= 0 ? 0 : std::min(static_cast<std::size_t>(row), last_top()));
+    } else if (args[0] == "scroll" && args.size() == 3) {
+        const long long count = to_number(args[1]);
+        scroll_by(args[2] == "pages" ? count * static_cast<long long>(page_) : count);
+    }
+}
+
+void SongListView::on_tree_scrolled(const std::string& first) {
+    // The tree scrolled itself, to show a clicked row cut by the bottom edge:
+    // the rows it moved past become the top of the view.
+    const double fraction = std::stod(first);
+    const auto rows =
+        static_cast<std::size_t>(std::lround(fraction * static_cast<double>(made_.size())));
+    if (rows > 0) {
+        scroll_to(made_top_ + rows);
+    }
+}
+
+void SongListView::on_resize() {
+    if (measure()) {
+        refill();
+    }
 }
 
 }  // namespace mde

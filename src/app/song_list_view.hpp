@@ -1,14 +1,18 @@
-// The song list's widget: a one-column tree without headings that keeps one
-// item per entry of the database, named by the entry's position. A rebuild
-// only renames the items whose row text changed and attaches the listed ones
-// in row order, so a keystroke in the search field costs Tk one re-attach
-// instead of a refill of every row.
+// The song list's widget: a one-column tree without headings that holds items
+// only for the rows in view. The rows themselves are a list of positions in
+// the database that the view reads and never copies; its scroll bar is driven
+// from the whole list, and its selection is a row of the whole list, so
+// neither depends on how many items the tree holds. Scrolling, resizing and
+// every rebuild refill the tree with the rows then in view, a screenful, so
+// nothing the list does costs more with a longer database.
+//
+// Items are named by the position of the entry they show, as rows name them.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "support/tk/interp.hpp"
@@ -17,45 +21,92 @@ namespace mde {
 
 class SongListView {
   public:
-    SongListView(tk::Interp& tk, std::string path);
-    ~SongListView();
+    // Appends the row text of the entry at `position` to `out`.
+    using RowText = std::function<void(std::string& out, std::size_t position)>;
+
+    // `rows` is the list: element r is the position of the entry that row r
+    // shows. It must outlive the view; after every change to it, show().
+    SongListView(tk::Interp& tk, std::string path, const std::vector<std::size_t>& rows,
+                 RowText row_text);
     SongListView(const SongListView&) = delete;
     SongListView& operator=(const SongListView&) = delete;
 
     // Builds the tree and its vertical scroll bar into `parent`, filling it.
-    void build(const std::string& parent);
+    // `on_select` runs when the user moves the selection (a click, the arrow
+    // keys, Home, End, PageUp, PageDown), after the view has moved it.
+    void build(const std::string& parent, std::function<void()> on_select);
     const std::string& path() const noexcept { return path_; }
+    const std::string& scroll_bar() const noexcept { return scroll_; }
 
-    struct NewText {
-        std::size_t position;
-        std::string text;
-    };
+    // Shows the rows as they now stand, the first at the top, none selected.
+    void show();
 
-    // Whether the item of `position` exists and shows `text`.
-    bool shows(std::size_t position, std::string_view text) const;
-
-    // Shows one row per element of `positions`, in order, after giving the
-    // items in `new_texts` their new texts (making those not yet made);
-    // entries at `entry_count` and beyond have no item. The selection is
-    // cleared and the first row scrolled to the top.
-    void show(const std::vector<std::size_t>& positions, const std::vector<NewText>& new_texts,
-              std::size_t entry_count);
-
-    // Selects the item of `position` alone, gives it the keyboard focus and
-    // scrolls it into view.
-    void select(std::size_t position);
+    // Selects `row` alone and scrolls it into view. Does not run on_select.
+    void select_row(std::size_t row);
     void clear_selection();
-    // The position of the selected entry, if a row is selected.
+    std::optional<std::size_t> selected_row() const noexcept { return selected_; }
+    // The position of the selected row's entry, if a row is selected.
     std::optional<std::size_t> selected() const;
 
+    // Reading the list as it is shown.
+    std::size_t row_count() const noexcept { return rows_.size(); }
+    std::string row_text(std::size_t row) const;
+    // The row at the top of the view, and how many rows fit wholly in it.
+    std::size_t top_row() const noexcept { return top_; }
+    std::size_t page_rows() const noexcept { return page_; }
+
+    // Scrolls so that `row` stands at the top, as far as the list reaches.
+    void scroll_to(std::size_t row);
+
   private:
-    Tcl_Obj* id_of(std::size_t position);
+    enum class Move { up, down, home, end, page_up, page_down };
+
+    // Registers fn as a command of the view; a failure in it is logged and
+    // goes no further, like every handler of the window.
+    std::string command(std::function<void(const std::vector<std::string>&)> fn, int min_args,
+                        int max_args);
+    void bind_keys_and_wheel();
+
+    std::size_t last_top() const noexcept;
+    void scroll_by(long long rows);
+    void keep_in_view(std::size_t row);
+    // Makes the tree hold the rows from top_, as many as fit and one more
+    // cut by the bottom edge, and mirrors the selection and the scroll bar.
+    void refill();
+    void mirror_selection();
+    void update_scroll_bar();
+    // Measures how many rows fit; returns whether that changed.
+    bool measure();
+
+    void on_tree_select();
+    void on_key(Move move);
+    void on_wheel(long long delta);
+    void on_scroll_bar(const std::vector<std::string>& args);
+    void on_tree_scrolled(const std::string& first);
+    void on_resize();
 
     tk::Interp& tk_;
     std::string path_;
     std::string scroll_;
-    std::vector<Tcl_Obj*> ids_;       // one per item, held
-    std::vector<std::string> shown_;  // the text each item shows
+    const std::vector<std::size_t>& rows_;
+    RowText row_text_;
+    std::function<void()> on_select_;
+    std::vector<tk::Command> commands_;
+    bool aqua_ = false;
+
+    std::size_t top_ = 0;
+    // Until the tree is on the screen and can be measured, a guess.
+    std::size_t page_ = 40;
+    int row_height_ = 0;
+    int inset_ = 0;
+    std::optional<std::size_t> selected_;
+    // Where the keys move from when no row is selected: the row selected last.
+    std::size_t anchor_ = 0;
+
+    // The items Tk holds: the positions they name, top to bottom, the first
+    // showing row made_top_. Recorded only once Tk has made each one.
+    std::size_t made_top_ = 0;
+    std::vector<std::size_t> made_;
 };
 
 }  // namespace mde

@@ -143,13 +143,23 @@ class AppTest : public ::testing::Test {
         app->cmd_save_one();
     }
 
-    // The texts of the list's rows, top to bottom.
+    // The texts of the list's rows, top to bottom, the whole list (the tree
+    // holds only the rows in view).
     std::vector<std::string> rows() {
-        return item_texts(tk.call({app->paths.listbox, "children", ""}));
+        const mde::SongListView& list = app->song_list_view();
+        std::vector<std::string> texts;
+        for (std::size_t row = 0; row < list.row_count(); ++row) {
+            texts.push_back(list.row_text(row));
+        }
+        return texts;
     }
     // The texts of the selected rows.
     std::vector<std::string> selected_rows() {
-        return item_texts(tk.call({app->paths.listbox, "selection"}));
+        const mde::SongListView& list = app->song_list_view();
+        if (!list.selected_row()) {
+            return {};
+        }
+        return {list.row_text(*list.selected_row())};
     }
 
     // Picks an item of the sort selector as the user does.
@@ -161,16 +171,6 @@ class AppTest : public ::testing::Test {
     // The text a widget shows through its -textvariable.
     std::string shown_text(const std::string& widget) {
         return tk.call({"set", tk.call({widget, "cget", "-textvariable"})});
-    }
-
-  private:
-    // The texts of the list's items named in a Tcl list of ids.
-    std::vector<std::string> item_texts(const std::string& ids) {
-        std::vector<std::string> texts;
-        for (const std::string& id : tk::split_list(ids)) {
-            texts.push_back(tk.call({app->paths.listbox, "item", id, "-text"}));
-        }
-        return texts;
     }
 
   protected:

@@ -259,3 +259,232 @@ TEST_F(SongListTest, ReorderWithALetterIdShowsTheDialogAndMovesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list longer than the window: the tree holds the rows in view, the rest
+// are rows of the whole list all the same.
+class LongSongListTest : public AppTest {
+  protected:
+    static constexpr std::size_t kSongs = 1000;
+
+    void SetUp() override {
+        start();
+        json::Array data;
+        for (std::size_t i = 1; i <= kSongs; ++i) {
+            data.push_back(song(static_cast<int>(i), "song " + std::to_string(i)));
+        }
+        open(data);
+        tk.call({"update"});
+    }
+
+    const mde::SongListView& list() { return app->song_list_view(); }
+
+    // The texts of the items the tree holds, top to bottom.
+    std::vector<std::string> items() {
+        std::vector<std::string> texts;
+        for (const std::string& id : tk::split_list(tk.call({app->paths.listbox, "children", ""}))) {
+            texts.push_back(tk.call({app->paths.listbox, "item", id, "-text"}));
+        }
+        return texts;
+    }
+
+    // Whether the tree holds the rows in view and no others: those that fit
+    // from the top row, and the one cut by the bottom edge.
+    void expect_tree_shows_the_view() {
+        const std::size_t top = list().top_row();
+        const std::vector<std::string> all = rows();
+        ASSERT_LE(top, all.size());
+        const std::size_t count = std::min(all.size() - top, list().page_rows() + 1);
+        EXPECT_EQ(items(), std::vector<std::string>(all.begin() + static_cast<long>(top),
+                                                    all.begin() + static_cast<long>(top + count)));
+        EXPECT_EQ(std::stod(tk::split_list(tk.call({app->paths.listbox, "yview"})).at(0)), 0.0);
+        const std::vector<std::string> bar = tk::split_list(tk.call({list().scroll_bar(), "get"}));
+        ASSERT_EQ(bar.size(), 2u);
+        const auto total = static_cast<double>(all.size());
+        EXPECT_NEAR(std::stod(bar[0]), static_cast<double>(top) / total, 1e-6);
+        EXPECT_NEAR(std::stod(bar[1]),
+                    std::min(1.0, static_cast<double>(top + list().page_rows()) / total), 1e-6);
+    }
+
+    // The ids of the items the tree has selected.
+    std::vector<std::string> tree_selection() {
+        return tk::split_list(tk.call({app->paths.listbox, "selection"}));
+    }
+
+    void scroll_bar(std::initializer_list<tk::Word> args) {
+        std::vector<tk::Word> words = {tk.call({list().scroll_bar(), "cget", "-command"})};
+        words.insert(words.end(), args.begin(), args.end());
+        tk.call({"eval", tk::List(words)});
+        tk.call({"update"});
+    }
+
+    void press(const std::string& key) {
+        tk.call({"focus", "-force", app->paths.listbox});
+        tk.call({"event", "generate", app->paths.listbox, "<KeyPress-" + key + ">"});
+        tk.call({"update"});
+    }
+};
+
+TEST_F(LongSongListTest, TreeHoldsOnlyTheRowsInView) {
+    EXPECT_GT(list().page_rows(), 5u);
+    EXPECT_LT(list().page_rows(), 100u);
+    EXPECT_EQ(list().top_row(), 0u);
+    expect_tree_shows_the_view();
+    EXPECT_EQ(tree_selection(), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(rows().size(), kSongs);
+}
+
+TEST_F(LongSongListTest, ScrollBarMovesTheViewOverTheWholeListAndKeepsTheSelection) {
+    const std::size_t page = list().page_rows();
+    app->form_view().var("title").set("unsaved edit");
+    const struct {
+        std::vector<std::string> args;
+        std::size_t top;
+    } cases[] = {
+        {{"moveto", "0.5"}, 500},
+        {{"scroll", "3", "units"}, 503},
+        {{"scroll", "-1", "units"}, 502},
+        {{"scroll", "1", "pages"}, 502 + page},
+        {{"scroll", "-1", "pages"}, 502},
+        {{"moveto", "1"}, kSongs - page},
+        {{"scroll", "5", "units"}, kSongs - page},
+        {{"moveto", "-0.5"}, 0},
+        {{"scroll", "-5", "units"}, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<tk::Word> words = {tk.call({list().scroll_bar(), "cget", "-command"})};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        tk.call({"eval", tk::List(words)});
+        tk.call({"update"});
+        const std::string label = c.args[0] + " " + c.args[1];
+        EXPECT_EQ(list().top_row(), c.top) << label;
+        expect_tree_shows_the_view();
+        EXPECT_EQ(app->selected_position(), 0u) << label;
+        EXPECT_EQ(tree_selection(),
+                  c.top == 0 ? std::vector<std::string>{"0"} : std::vector<std::string>{})
+            << label;
+    }
+    EXPECT_EQ(app->form_view().var("title").get(), "unsaved edit");
+}
+
+TEST_F(LongSongListTest, KeysMoveTheSelectionOverTheWholeListAndTheFormFollows) {
+    const std::size_t page = list().page_rows();
+    const struct {
+        std::string key;
+        std::size_t row;
+    } cases[] = {
+        {"Down", 1},
+        {"Down", 2},
+        {"Up", 1},
+        {"Up", 0},
+        {"Up", 0},
+        {"End", kSongs - 1},
+        {"Down", kSongs - 1},
+        {"Prior", kSongs - 1 - page},
+        {"Home", 0},
+        {"Next", page},
+        {"Next", 2 * page},
+        {"Prior", page},
+    };
+    for (const auto& c : cases) {
+        press(c.key);
+        EXPECT_EQ(app->selected_position(), c.row) << c.key;
+        EXPECT_EQ(app->form_view().var("title").get(), "song " + std::to_string(c.row + 1)) << c.key;
+        EXPECT_EQ(tree_selection(), (std::vector<std::string>{std::to_string(c.row)})) << c.key;
+        EXPECT_LE(list().top_row(), c.row) << c.key;
+        EXPECT_LT(c.row, list().top_row() + page) << c.key;
+        expect_tree_shows_the_view();
+    }
+}
+
+TEST_F(LongSongListTest, WheelScrollsWithoutMovingTheSelection) {
+    app->form_view().var("title").set("unsaved edit");
+    tk.call({"focus", "-force", app->paths.listbox});
+    const struct {
+        std::vector<std::string> event;
+        std::size_t top;
+    } cases[] = {
+        {{"<Button-5>"}, 5},
+        {{"<Button-5>"}, 10},
+        {{"<Button-4>"}, 5},
+        {{"<MouseWheel>", "-delta", "-120"}, 6},
+        {{"<MouseWheel>", "-delta", "-240"}, 8},
+        {{"<MouseWheel>", "-delta", "120"}, 7},
+        {{"<Button-4>"}, 2},
+        {{"<Button-4>"}, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<tk::Word> words = {"event", "generate", app->paths.listbox};
+        words.insert(words.end(), c.event.begin(), c.event.end());
+        tk.call(words);
+        tk.call({"update"});
+        EXPECT_EQ(list().top_row(), c.top) << c.event[0];
+        expect_tree_shows_the_view();
+    }
+    EXPECT_EQ(app->selected_position(), 0u);
+    EXPECT_EQ(app->form_view().var("title").get(), "unsaved edit");
+}
+
+TEST_F(LongSongListTest, ClickInAScrolledViewSelectsThatRow) {
+    scroll_bar({"moveto", "0.5"});
+    tk.call({app->paths.listbox, "selection", "set", tk::List{"503"}});
+    tk.process_events();
+    EXPECT_EQ(app->selected_position(), 503u);
+    EXPECT_EQ(app->form_view().var("title").get(), "song 504");
+    // Away and back: the row stays selected, and is so in the tree again.
+    scroll_bar({"moveto", "0"});
+    EXPECT_TRUE(tree_selection().empty());
+    EXPECT_EQ(app->selected_position(), 503u);
+    scroll_bar({"moveto", "0.5"});
+    EXPECT_EQ(tree_selection(), (std::vector<std::string>{"503"}));
+    EXPECT_EQ(app->form_view().var("title").get(), "song 504");
+}
+
+TEST_F(LongSongListTest, RowCutByTheBottomEdgeComesIntoViewWhenClicked) {
+    const std::size_t page = list().page_rows();
+    // A click on a row selects it and has the tree show it whole.
+    const std::string cut = std::to_string(page);
+    tk.call({app->paths.listbox, "selection", "set", tk::List{cut}});
+    tk.call({app->paths.listbox, "see", cut});
+    tk.call({"update"});
+    EXPECT_EQ(app->selected_position(), page);
+    EXPECT_EQ(list().top_row(), 1u);
+    expect_tree_shows_the_view();
+}
+
+TEST_F(LongSongListTest, SavedEntryFarDownIsSelectedAndScrolledIntoView) {
+    app->after_save_refresh_select(900);
+    tk.call({"update"});
+    EXPECT_EQ(app->selected_position(), 900u);
+    EXPECT_EQ(app->form_view().var("title").get(), "song 901");
+    EXPECT_LE(list().top_row(), 900u);
+    EXPECT_LT(900u, list().top_row() + list().page_rows());
+    EXPECT_EQ(tree_selection(), (std::vector<std::string>{"900"}));
+    expect_tree_shows_the_view();
+}
+
+TEST_F(LongSongListTest, ResizeRefillsWithTheRowsThatFit) {
+    const std::size_t page = list().page_rows();
+    tk.call({"wm", "geometry", ".", "1200x960"});
+    tk.call({"update"});
+    EXPECT_GT(list().page_rows(), page);
+    expect_tree_shows_the_view();
+    tk.call({"wm", "geometry", ".", "1200x720"});
+    tk.call({"update"});
+    EXPECT_EQ(list().page_rows(), page);
+    expect_tree_shows_the_view();
+}
+
+TEST_F(LongSongListTest, SearchRefillsTheTreeWithTheFoundRowsAlone) {
+    scroll_bar({"moveto", "0.5"});
+    app->search_var.set("song 99");
+    tk.call({"update"});
+    EXPECT_EQ(rows().size(), 11u);  // 99 and 990 to 999
+    EXPECT_EQ(list().top_row(), 0u);
+    EXPECT_EQ(items().size(), 11u);
+    expect_tree_shows_the_view();
+    EXPECT_EQ(tree_selection(), (std::vector<std::string>{"98"}));
+}
+
+}  // namespace
