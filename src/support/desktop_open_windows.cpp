@@ -1,6 +1,5 @@
 #include "support/desktop_open.hpp"
 
-#ifdef _WIN32
 // windows.h first: shellapi.h builds on its types.
 #include "support/windows_api.hpp"
 
@@ -8,18 +7,8 @@
 #include <shellapi.h>
 
 #include "support/paths.hpp"
-#else
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-
-extern char** environ;
-#endif
 
 namespace mde {
-
-#ifdef _WIN32
 
 bool open_with_desktop(const std::string& utf8_path) noexcept {
     try {
@@ -45,32 +34,5 @@ bool open_with_desktop(const std::string& utf8_path) noexcept {
         return false;
     }
 }
-
-#else
-
-bool open_with_desktop(const std::string& utf8_path) noexcept {
-#ifdef __APPLE__
-    const char* program = "open";
-#else
-    const char* program = "xdg-open";
-#endif
-    try {
-        std::string program_arg(program);
-        std::string path_arg(utf8_path);
-        char* argv[] = {program_arg.data(), path_arg.data(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-            return false;
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-        }
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-#endif
 
 }  // namespace mde
