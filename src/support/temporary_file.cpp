@@ -100,7 +100,7 @@ void remove_leftover_temporaries(const fs::path& named_after) noexcept {
 }
 
 void TemporaryFile::fail(std::string_view what, const std::error_code& error) const {
-    throw std::runtime_error(std::string(what) + ": " + reported_path_ + ": " + error_text(error));
+    throw FileError(std::string(what) + ": " + reported_path_ + ": " + error_text(error), error);
 }
 
 }  // namespace mde

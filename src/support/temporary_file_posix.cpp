@@ -98,7 +98,14 @@ void TemporaryFile::close() {
     }
 }
 
-void TemporaryFile::finish(std::optional<unsigned> mode) {
+void TemporaryFile::finish(std::optional<unsigned> mode, std::optional<FileOwner> owner) {
+    // Owner first: a change of owner clears the set-id bits that the mode may
+    // then give back. Where the process may not give the file away, the group
+    // may still be one of its own; failing both, the file stays the saver's.
+    if (owner &&
+        ::fchown(fd_, static_cast<uid_t>(owner->user), static_cast<gid_t>(owner->group)) != 0) {
+        (void)::fchown(fd_, static_cast<uid_t>(-1), static_cast<gid_t>(owner->group));
+    }
     if (mode && ::fchmod(fd_, static_cast<mode_t>(*mode)) != 0) {
         fail("cannot write", last_os_error());
     }

@@ -74,8 +74,11 @@ void TemporaryFile::close() {
     }
 }
 
-void TemporaryFile::finish(std::optional<unsigned> mode) {
-    (void)mode;  // Windows keeps no permission bits to carry over.
+void TemporaryFile::finish(std::optional<unsigned> mode, std::optional<FileOwner> owner) {
+    // Windows keeps no permission bits to carry over, and the replace keeps
+    // the old file's owner.
+    (void)mode;
+    (void)owner;
     if (!FlushFileBuffers(handle_)) {
         fail("cannot write", last_os_error());
     }
