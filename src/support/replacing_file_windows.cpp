@@ -63,6 +63,13 @@ bool is_permission_error(const std::error_code& error) {
 }
 
 void write_in_place(const ReplacingFile::Target& target, std::string_view content) {
+    // Windows refuses to open a read-only file for writing; an emulator that
+    // runs as an administrator may not, so the attribute is asked first.
+    const DWORD attributes = GetFileAttributesW(target.path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        fail_to_write(target.path,
+                      error_text(std::error_code(ERROR_ACCESS_DENIED, std::system_category())));
+    }
     const Handle file(CreateFileW(target.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
