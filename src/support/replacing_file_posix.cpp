@@ -66,12 +66,12 @@ void inspect_existing(ReplacingFile::Target& target) {
 }
 
 void require_writable(const ReplacingFile::Target& target) {
-    // Opening for writing asks the OS itself, with every rule it has (the
-    // permission bits, a read-only mount, an immutable flag); nothing is
-    // written or cut. The administrator passes the permission bits: a file
-    // that no one may write is still refused, as its owner meant it.
-    const Descriptor fd(::open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) {
+    // The OS is asked with every rule it has (the permission bits, a
+    // read-only mount, an immutable flag), without opening the file, which a
+    // program that watches it would take for a write. The administrator passes
+    // the permission bits: a file that no one may write is still refused, as
+    // its owner meant it.
+    if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
         fail_to_write(target.path, error_text(last_os_error()));
     }
     if (target.mode && (*target.mode & 0222) == 0) {
