@@ -1,7 +1,10 @@
-// Fuzz target: the Shift_JIS decoder with the BMS header reader.
+// Fuzz target: the chart decoders (Shift_JIS, and UTF-8 or UTF-16 after a
+// byte-order mark) with the BMS header reader.
 //
 // The bytes are decoded whole and in two pieces cut where the first byte
-// says; both must give the same well-formed UTF-8. Then they are read as a
+// says, as Shift_JIS and as a chart that tells its encoding by its first bytes
+// (and once more behind each of the three marks); each way must give the same
+// well-formed UTF-8 whole and in pieces. Then they are read as a
 // chart file: every value found must be non-empty, free of line ends and of
 // white space at either end, and well-formed UTF-8, and the read must succeed.
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <string_view>
 
 #include "bms/bms_header.hpp"
+#include "bms/chart_text.hpp"
 #include "bms/shift_jis.hpp"
 #include "support/utf8.hpp"
 
@@ -65,6 +69,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream.decode(bytes.substr(0, cut), pieces);
     stream.decode(bytes.substr(cut), pieces);
     require(pieces == whole, "decoding in pieces differs from decoding whole");
+
+    for (const std::string_view mark : {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        const std::string chart = std::string(mark) + std::string(bytes);
+        const std::string text = mde::decode_chart_text(chart);
+        require(mde::is_utf8(text), "a chart's text is no UTF-8");
+        const std::size_t chart_cut = cut + mark.size() / 2;
+        mde::ChartTextStream chart_stream;
+        std::string chart_pieces;
+        chart_stream.decode(std::string_view(chart).substr(0, chart_cut), chart_pieces);
+        chart_stream.decode(std::string_view(chart).substr(chart_cut), chart_pieces);
+        chart_stream.finish(chart_pieces);
+        require(chart_pieces == text, "a chart decoded in pieces differs from decoding whole");
+    }
 
     {
         std::ofstream file(chart_path(), std::ios::binary | std::ios::trunc);

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "bms/bms_header_line.hpp"
+#include "bms/chart_text.hpp"
 #include "bms/line_splitter.hpp"
-#include "bms/shift_jis.hpp"
 #include "support/files.hpp"
 #include "support/log.hpp"
 #include "support/paths.hpp"
@@ -36,7 +36,7 @@ void require_regular_file(const std::string& bms_path) {
 void read_header(const std::string& bms_path, BmsHeader& header) {
     require_regular_file(bms_path);
     const FilePtr file = open_for_reading(bms_path);
-    ShiftJisStream decoder;
+    ChartTextStream decoder;
     LineSplitter lines;
     std::string block(READ_BLOCK, '\0');
     std::string text;
@@ -48,10 +48,12 @@ void read_header(const std::string& bms_path, BmsHeader& header) {
         return line_count >= BMS_HEADER_LINES || complete(header);
     };
     std::size_t total = 0;
+    bool at_end = false;
     while (total < BMS_HEADER_READ_LIMIT) {
         const std::size_t want = std::min(block.size(), BMS_HEADER_READ_LIMIT - total);
         const std::size_t got = read_some(file.get(), block.data(), want, bms_path);
         if (got == 0) {
+            at_end = true;
             break;
         }
         total += got;
@@ -64,8 +66,24 @@ void read_header(const std::string& bms_path, BmsHeader& header) {
             }
         }
     }
-    if (const auto line = lines.last_line()) {
-        take(*line);
+    if (!at_end) {
+        // A file that goes on past the bound has its last line cut there:
+        // that part of a line is no line.
+        char next = 0;
+        at_end = read_some(file.get(), &next, 1, bms_path) == 0;
+    }
+    if (at_end) {
+        text.clear();
+        decoder.finish(text);
+        lines.add(text);
+        while (const auto line = lines.next_line()) {
+            if (take(*line)) {
+                return;
+            }
+        }
+        if (const auto line = lines.last_line()) {
+            take(*line);
+        }
     }
 }
 

@@ -18,14 +18,16 @@ struct BmsHeader {
 inline constexpr int BMS_HEADER_LINES = 500;
 
 // No more than this is read of any file, so that a file that is no chart (a
-// video, an archive, one huge line) is looked at as if it ended here. The first
-// 500 lines of a real chart are far shorter.
+// video, an archive, one huge line) is looked at as if it ended here; a line
+// that goes on past it yields nothing. The first 500 lines of a real chart are
+// far shorter.
 inline constexpr std::size_t BMS_HEADER_READ_LIMIT = std::size_t{4} << 20;
 
 // Reads the chart at `bms_path` (UTF-8, absolute or relative to the working
-// directory) as Shift_JIS, up to 500 lines, stopping once all three values are
-// found; a later line with a tag replaces an earlier value. Never throws: when
-// the path is no regular file or cannot be opened or read, logs
+// directory) as Shift_JIS, or as UTF-8 or UTF-16 when it begins with that
+// byte-order mark (the mark is no part of line 1), up to 500 lines, stopping once all three values
+// are found; a later line with a tag replaces an earlier value. Never throws: when the path is no
+// regular file or cannot be opened or read, logs
 // "[WARN] BMS parse failed: <reason>" once and returns what was found before.
 BmsHeader parse_bms_header(const std::string& bms_path);
 

@@ -3,23 +3,11 @@
 #include <optional>
 
 #include "bms/shift_jis_table.hpp"
+#include "bms/unicode_streams.hpp"
 
 namespace mde {
 
 namespace {
-
-void append_utf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The character of a byte that stands alone: ASCII or a half-width katakana.
 std::optional<char32_t> single_byte_char(unsigned char byte) {

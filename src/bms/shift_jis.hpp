@@ -1,7 +1,7 @@
 // Plain Shift_JIS to UTF-8: ASCII, the half-width katakana of JIS X 0201 and
 // the characters of JIS X 0208, without any vendor's additions. Charts are
-// written in it; no other encoding is guessed, and a byte-order mark is just
-// two katakana.
+// written in it; no other encoding is guessed here (chart_text.hpp tells a
+// chart that begins with a byte-order mark).
 #pragma once
 
 #include <string>

@@ -11,12 +11,17 @@ namespace mde {
 // of kind Object holding "data_ver" and an array "data"). Throws
 // std::runtime_error with a readable text: the OS message with the path, the
 // UTF-8 decoder's or JSON parser's message (with line and column), or
-// "JSONフォーマットが不正です（{data_ver, data: []} 必須）".
+// "JSONフォーマットが不正です（{data_ver, data: []} 必須）". Removes the
+// temporary files that saves of the database, killed part-way through, left
+// beside it.
 json::Value read_json(const std::string& path);
 
 // Writes {"data_ver": data_ver, "data": entries} with every entry's 40 known
 // keys first, in KEY_ORDER, then its other members. Replaces the file
-// atomically: on any failure the file on disk is as it was. Throws
+// atomically: on any failure the file on disk is as it was. A file that is
+// not writable is refused; one that has further names, or whose folder is
+// not writable, is written in place with the whole content built first (and
+// a warning logged), so that a failure part-way through can cut it short. Throws
 // std::runtime_error naming the missing key, the entry that is not an object,
 // the text that cannot be written, or the OS error with the path.
 void write_json(const std::string& path, const json::Value& data_ver, const json::Array& entries);

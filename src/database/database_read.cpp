@@ -4,10 +4,14 @@
 
 #include "database/database_file.hpp"
 #include "json/reader.hpp"
+#include "support/replacing_file.hpp"
 
 namespace mde {
 
 json::Value read_json(const std::string& path) {
+    // What saves of this database left when they were killed is cleared away
+    // on opening it, as a save does, whether or not the file reads.
+    remove_leftovers_of_saves(path);
     json::Value top = json::parse_file(path);
     if (top.is_object()) {
         const json::Object& object = top.as_object();

@@ -5,89 +5,17 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "support/open_regular.hpp"
 #include "support/os_error.hpp"
 #include "support/paths.hpp"
 
-#ifdef _WIN32
-#include <io.h>
-
-#include "support/windows_api.hpp"
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace mde {
 
-namespace {
-
-[[noreturn]] void throw_not_regular(const std::string& utf8_path) {
+void throw_not_regular(const std::string& utf8_path) {
     throw std::runtime_error("cannot open: " + utf8_path + ": not a regular file");
 }
 
-#ifdef _WIN32
-
-FilePtr open_regular(const std::string& utf8_path, const char* mode) {
-    const std::filesystem::path path = path_from_utf8(utf8_path);
-    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-    errno = 0;
-    FilePtr file(_wfopen(path.c_str(), wide_mode.c_str()));
-    if (!file) {
-        int error = errno != 0 ? errno : EIO;
-        // Windows answers "permission denied" for a folder.
-        std::error_code ignored;
-        if (error == EACCES && std::filesystem::is_directory(path, ignored)) {
-            error = EISDIR;
-        }
-        throw std::runtime_error(os_error_text("cannot open", path, error));
-    }
-    // Devices and pipes ("CON", "\\.\pipe\...") are not files to read or append to.
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())));
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-        throw_not_regular(utf8_path);
-    }
-    return file;
-}
-
-#else
-
-FilePtr open_regular(const std::string& utf8_path, const char* mode) {
-    const std::filesystem::path path = path_from_utf8(utf8_path);
-    const bool appending = mode[0] == 'a';
-    // Without O_NONBLOCK, opening a FIFO waits for its other end, for good if
-    // none comes; what is opened is then checked before a byte is read.
-    const int flags =
-        (appending ? O_WRONLY | O_CREAT | O_APPEND : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) {
-        throw std::runtime_error(os_error_text("cannot open", path, errno));
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw std::runtime_error(os_error_text("cannot open", path, error));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        if (S_ISDIR(status.st_mode)) {
-            throw std::runtime_error(os_error_text("cannot open", path, EISDIR));
-        }
-        throw_not_regular(utf8_path);
-    }
-    // A regular file never blocks; the flag goes so that nothing later meets it.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FilePtr file(::fdopen(fd, mode));
-    if (!file) {
-        const int error = errno;
-        ::close(fd);
-        throw std::runtime_error(os_error_text("cannot open", path, error));
-    }
-    return file;
-}
-
-#endif
+namespace {
 
 // Only regular files: a FIFO, a device (a link to /dev/zero) or a socket
 // would block the window or never end.

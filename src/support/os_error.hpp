@@ -1,6 +1,7 @@
 // The operating system's own words for an error, as UTF-8 on one line.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -13,5 +14,17 @@ std::string error_text(const std::error_code& error);
 
 // The error of the last failed call: GetLastError() on Windows, errno elsewhere.
 std::error_code last_os_error();
+
+// A failure of a file operation: the readable text, and the OS's error for
+// code that decides by it.
+class FileError : public std::runtime_error {
+  public:
+    FileError(const std::string& what, std::error_code code)
+        : std::runtime_error(what), code_(code) {}
+    const std::error_code& code() const noexcept { return code_; }
+
+  private:
+    std::error_code code_;
+};
 
 }  // namespace mde

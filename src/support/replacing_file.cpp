@@ -3,26 +3,16 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "support/log.hpp"
 #include "support/os_error.hpp"
 #include "support/paths.hpp"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
+#include "support/replacing_file_native.hpp"
 
 namespace mde {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-[[noreturn]] void fail(const fs::path& target, const std::string& reason) {
-    throw std::runtime_error("cannot write: " + path_to_utf8(target) + ": " + reason);
-}
 
 // A link to the database is kept: the file it points to is replaced.
 fs::path resolve_link(fs::path path) {
@@ -39,53 +29,67 @@ fs::path resolve_link(fs::path path) {
 // Only a regular file is replaced: a FIFO or a device (through a link, say)
 // would otherwise give way to a plain file.
 ReplacingFile::Target inspect(const std::string& utf8_path) {
-    ReplacingFile::Target target{resolve_link(path_from_utf8(utf8_path)), std::nullopt};
-#ifdef _WIN32
-    std::error_code error;
-    const fs::file_status status = fs::status(target.path, error);
-    if (fs::is_directory(status)) {
-        fail(target.path, error_text(std::make_error_code(std::errc::is_a_directory)));
+    ReplacingFile::Target target{resolve_link(path_from_utf8(utf8_path)), std::nullopt,
+                                 std::nullopt, 0};
+    inspect_existing(target);
+    if (target.links > 0) {
+        require_writable(target);
     }
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        fail(target.path, "not a regular file");
-    }
-#else
-    struct stat old_file {};
-    if (::stat(target.path.c_str(), &old_file) == 0) {
-        if (S_ISDIR(old_file.st_mode)) {
-            fail(target.path, error_text(std::make_error_code(std::errc::is_a_directory)));
-        }
-        if (!S_ISREG(old_file.st_mode)) {
-            fail(target.path, "not a regular file");
-        }
-        target.mode = old_file.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        fail(target.path, error_text(last_os_error()));
-    }
-#endif
     remove_leftover_temporaries(target.path);
     return target;
 }
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& utf8_path)
-    : target_(inspect(utf8_path)), temporary_(target_.path, path_to_utf8(target_.path)) {}
+void fail_to_write(const fs::path& target, const std::string& reason) {
+    throw std::runtime_error("cannot write: " + path_to_utf8(target) + ": " + reason);
+}
+
+ReplacingFile::ReplacingFile(const std::string& utf8_path) : target_(inspect(utf8_path)) {
+    // A file of several names is one file: a new file in place of one name
+    // would leave the others with the old content.
+    if (target_.links > 1) {
+        in_place_reason_ = "it has " + std::to_string(target_.links) + " names (hard links)";
+        return;
+    }
+    try {
+        temporary_.emplace(target_.path, path_to_utf8(target_.path));
+    } catch (const FileError& error) {
+        if (target_.links == 0 || !is_permission_error(error.code())) {
+            throw;
+        }
+        in_place_reason_ = "its folder cannot be written";
+    }
+}
+
+void ReplacingFile::write(std::string_view chunk) {
+    if (temporary_) {
+        temporary_->write(chunk);
+    } else {
+        content_.append(chunk);
+    }
+}
 
 void ReplacingFile::commit() {
-    temporary_.finish(target_.mode);
-    temporary_.move_over(target_.path);
-#ifndef _WIN32
-    // The rename itself reaches the disk with the directory; a failure here
-    // no longer puts the content at risk, so it is not reported.
-    const fs::path directory =
-        target_.path.has_parent_path() ? target_.path.parent_path() : fs::path(".");
-    const int directory_fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory_fd >= 0) {
-        ::fsync(directory_fd);
-        ::close(directory_fd);
+    if (!temporary_) {
+        // Said before the first byte goes, so that the log tells why a file
+        // that a crash cut short was not kept whole.
+        log("[WARN] save not atomic: " + path_to_utf8(target_.path) + " is written in place, as " +
+            in_place_reason_);
+        write_in_place(target_, content_);
+        return;
     }
-#endif
+    temporary_->finish(target_.mode, target_.owner);
+    temporary_->move_over(target_.path);
+    sync_directory(target_.path.has_parent_path() ? target_.path.parent_path() : fs::path("."));
+}
+
+void remove_leftovers_of_saves(const std::string& utf8_path) noexcept {
+    try {
+        remove_leftover_temporaries(resolve_link(path_from_utf8(utf8_path)));
+    } catch (...) {
+        // Out of memory for the path: the leftovers wait for the next save.
+    }
 }
 
 }  // namespace mde

@@ -3,6 +3,7 @@
 // looks at the real name sees the old file or the new one, never a part.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,11 +14,17 @@
 
 namespace mde {
 
+// The owner and group of a file, by their numbers.
+struct FileOwner {
+    std::uint32_t user = 0;
+    std::uint32_t group = 0;
+};
+
 class TemporaryFile : public ByteSink {
   public:
     // Creates ".<name>.<process id>-<n>.tmp" in the directory of `named_after`.
-    // Every failure throws std::runtime_error "cannot write: <reported_path>:
-    // <OS message>", so that it names the file the user knows.
+    // Every failure throws FileError "cannot write: <reported_path>: <OS
+    // message>", so that it names the file the user knows.
     TemporaryFile(const std::filesystem::path& named_after, std::string reported_path);
     // Removes the file unless it has taken a real name.
     ~TemporaryFile() override;
@@ -26,9 +33,10 @@ class TemporaryFile : public ByteSink {
 
     void write(std::string_view bytes) override;
 
-    // Gives the file the permission bits (when given), puts it on disk and
-    // closes it.
-    void finish(std::optional<unsigned> mode);
+    // Gives the file the owner and group (when given, as far as this process
+    // may: else the group alone, else neither) and then the permission bits
+    // (when given), puts it on disk and closes it. Windows keeps neither.
+    void finish(std::optional<unsigned> mode, std::optional<FileOwner> owner = std::nullopt);
 
     const std::filesystem::path& path() const { return path_; }
 

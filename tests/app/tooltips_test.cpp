@@ -138,22 +138,26 @@ TEST_F(TooltipsTest, SecondHelperOnAControlWins) {
     EXPECT_NE(tk.call({"bind", "TButton", "<Enter>"}), "");
 }
 
-// The tip stands over its control: the pointer crossing onto it leaves the
-// control, and hiding then would show it again at once, without end.
-TEST_F(TooltipsTest, LeaveWhileThePointerIsStillOverTheControlKeepsTheTip) {
+// The tip stands over its control: the pointer that reaches it would click the
+// tip instead of the control. The tip goes and stays away, without
+// flickering back, until the pointer has left the control and come back.
+TEST_F(TooltipsTest, ThePointerReachingTheTipHidesItUntilThePointerComesBack) {
     const std::string area = app->paths.frame_bms_drop;
     const int x = number("rootx", area) + 40;
-    const int y = number("rooty", area) + 30;  // over the tip, within the area
+    const int y = number("rooty", area) + 30;  // where the tip comes up, within the area
     warp_to(x, y);
     ASSERT_EQ(tk.call({"winfo", "pointerxy", "."}), std::to_string(x) + " " + std::to_string(y));
     enter(area);
-    ASSERT_NE(tip_text(area), "");
+    EXPECT_EQ(tip_text(area), "");
     leave(area);
-    EXPECT_NE(tip_text(area), "");
-    leave(area + ".tooltip");  // the tip's own leave, still within the area
-    EXPECT_NE(tip_text(area), "");
+    enter(area);
+    EXPECT_EQ(tip_text(area), "");
 
-    warp_outside();  // the real leave of the tip, now outside the area
+    warp_outside();
+    warp_to(number("rootx", area) + 5, number("rooty", area) + 5);
+    enter(area);
+    EXPECT_NE(tip_text(area), "");
+    warp_outside();
     EXPECT_EQ(tip_text(area), "");
 }
 

@@ -78,7 +78,7 @@ TEST_F(BmsHeaderTest, ReadsTheThreeTagsOfAChart) {
         {"empty file", "", {}, {}, {}},
         {"plain Shift_JIS", "#TITLE \x82\xA0\x81\x60\x87\x40\n", "\u3042\u301C@", {}, {}},
         {"pair split between reads", pair_at_1_mib, "\u3042", {}, {}},
-        {"byte-order mark hides line 1", "\xEF\xBB\xBF#TITLE A\n#GENRE G\n", {}, "G", {}},
+        {"byte-order mark only at the start", "#GENRE G\n\xEF\xBB\xBF#TITLE A\n", {}, "G", {}},
         {"nothing read past the limit",
          "#TITLE A\n" + std::string(mde::BMS_HEADER_READ_LIMIT, 'x') + "\n#GENRE G\n",
          "A",
@@ -94,6 +94,94 @@ TEST_F(BmsHeaderTest, ReadsTheThreeTagsOfAChart) {
         EXPECT_TRUE(header.read_ok) << c.name;
     }
     EXPECT_FALSE(fs::exists(mde::LOG_FILE));
+}
+
+// A file that begins with a byte-order mark is read in the encoding the mark
+// names, and the mark is no part of line 1.
+TEST_F(BmsHeaderTest, ReadsAChartWithAByteOrderMarkInItsEncoding) {
+    const auto utf16 = [](std::u16string_view text, bool big_endian) {
+        std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += big_endian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        Value title, genre, artist;
+    } cases[] = {
+        {"UTF-8, tag on line 1", "\xEF\xBB\xBF#TITLE A\n#GENRE G\n", "A", "G", {}},
+        {"UTF-8 Japanese title",
+         "\xEF\xBB\xBF#TITLE MySong\xE3\x81\x82\xE2\x99\xAA\r\n",
+         "MySong\u3042\u266A",
+         {},
+         {}},
+        {"UTF-8 beyond U+FFFF", "\xEF\xBB\xBF#ARTIST \xF0\x9F\x8E\xB5\n", {}, {}, "\U0001F3B5"},
+        {"UTF-8, invalid bytes dropped",
+         "\xEF\xBB\xBF#TITLE A\xFF\xC3"
+         "B\xED\xA0\x80"
+         "C\xE3\x81\n",
+         "ABC",
+         {},
+         {}},
+        {"UTF-8, ideographic spaces trimmed",
+         "\xEF\xBB\xBF#GENRE \xE3\x80\x80G\xE3\x80\x80\n",
+         {},
+         "G",
+         {}},
+        {"UTF-8 mark alone", "\xEF\xBB\xBF", {}, {}, {}},
+        {"UTF-16LE", utf16(u"#TITLE \u3042\n#GENRE G\r\n#ARTIST R", false), "\u3042", "G", "R"},
+        {"UTF-16BE", utf16(u"#TITLE \u3042\n#GENRE G\r\n#ARTIST R", true), "\u3042", "G", "R"},
+        {"UTF-16 pair kept, lone halves dropped",
+         utf16(u"#TITLE \U0001F3B5\xD800x\xDC00y\n", false),
+         "\U0001F3B5xy",
+         {},
+         {}},
+        {"UTF-16, odd byte at the end", utf16(u"#TITLE T", false) + "\x41", "T", {}, {}},
+        {"a cut UTF-8 mark is Shift_JIS", "\xEF\xBB#TITLE A\n#GENRE G\n", {}, "G", {}},
+    };
+    for (const auto& c : cases) {
+        write_file("chart.bms", c.bytes);
+        const mde::BmsHeader header = mde::parse_bms_header("chart.bms");
+        EXPECT_EQ(header.title, c.title) << c.name;
+        EXPECT_EQ(header.genre, c.genre) << c.name;
+        EXPECT_EQ(header.artist, c.artist) << c.name;
+        EXPECT_TRUE(header.read_ok) << c.name;
+    }
+}
+
+// The read stops at BMS_HEADER_READ_LIMIT bytes: a line that goes on past it
+// is cut there, and a cut line yields nothing; a line that the file ends with
+// at the bound is whole.
+TEST_F(BmsHeaderTest, ALineCutByTheReadBoundYieldsNothing) {
+    constexpr std::size_t limit = mde::BMS_HEADER_READ_LIMIT;
+    // Line 1 is filler; line 2 begins `before` bytes short of the bound.
+    const auto at_bound = [](std::size_t before, const std::string& rest,
+                             const std::string& mark = "") {
+        return mark + std::string(limit - mark.size() - before - 1, 'x') + "\n" + rest;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        Value title;
+    } cases[] = {
+        {"title cut", at_bound(10, "#TITLE Mokugyo AllnightMIX\n"), {}},
+        {"title cut before its line end", at_bound(9, "#TITLE Mo\n"), {}},
+        {"pair cut", at_bound(10, "#TITLE Mo\x82\xA0\n"), {}},
+        {"UTF-8 character cut", at_bound(11, "#TITLE Mo\xE3\x81\x82\n", "\xEF\xBB\xBF"), {}},
+        {"file ends at the bound", at_bound(9, "#TITLE Mo"), "Mo"},
+        {"line ends at the bound", at_bound(10, "#TITLE Mo\n#GENRE G\n"), "Mo"},
+    };
+    for (const auto& c : cases) {
+        write_file("chart.bms", c.bytes);
+        const mde::BmsHeader header = mde::parse_bms_header("chart.bms");
+        EXPECT_EQ(header.title, c.title) << c.name;
+        EXPECT_EQ(header.genre, std::nullopt) << c.name;
+        EXPECT_TRUE(header.read_ok) << c.name;
+    }
 }
 
 // Reads the chart on another thread, so that a reader that waits for a FIFO's

@@ -14,6 +14,11 @@
 #include "support/paths.hpp"
 #include "support/work_dir.hpp"
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -173,5 +178,54 @@ TEST_F(DatabaseRead, BringsAHandMadeFileIntoTheFixedLayout) {
         << first;
     EXPECT_EQ(save_copy(path("first.json"), path("second.json")), first);
 }
+
+#ifndef _WIN32
+
+// A save killed part-way through leaves its hidden temporary file beside the
+// database; opening the database clears away those of processes that have
+// gone, whether the database reads or not, and through a link.
+TEST_F(DatabaseRead, OpeningRemovesWhatKilledSavesLeftBeside) {
+    const pid_t dead = ::fork();
+    ASSERT_NE(dead, -1);
+    if (dead == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string gone = ".music_data.json." + std::to_string(dead) + "-0.tmp";
+    const std::string running = ".music_data.json." + std::to_string(::getppid()) + "-0.tmp";
+    const std::string other = ".other.json." + std::to_string(dead) + "-0.tmp";
+    const struct {
+        const char* name;
+        std::string content;
+        bool through_link;
+    } cases[] = {
+        {"readable", "{\"data_ver\": 32, \"data\": []}", false},
+        {"not JSON", "{", false},
+        {"through a link", "{\"data_ver\": 32, \"data\": []}", true},
+    };
+    for (const auto& c : cases) {
+        fs::create_directory(dir_ / "db");
+        write("db/music_data.json", c.content);
+        for (const std::string& name : {gone, running, other}) {
+            write("db/" + name, "part of a database");
+        }
+        std::string opened = path("db/music_data.json");
+        if (c.through_link) {
+            fs::create_symlink("db/music_data.json", dir_ / "link.json");
+            opened = path("link.json");
+        }
+        try {
+            mde::read_json(opened);
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "db" / gone)) << c.name;
+        EXPECT_TRUE(fs::exists(dir_ / "db" / running)) << c.name;
+        EXPECT_TRUE(fs::exists(dir_ / "db" / other)) << c.name;
+        fs::remove_all(dir_ / "db");
+        fs::remove(dir_ / "link.json");
+    }
+}
+
+#endif
 
 }  // namespace

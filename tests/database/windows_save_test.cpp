@@ -151,6 +151,37 @@ TEST_F(WindowsSaveTest, ReplacingKeepsTheOldFilesAttributes) {
     EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
+// A database with a second name is one file: the save reaches both names,
+// written in place with a warning, and a read-only one is refused there too.
+TEST_F(WindowsSaveTest, ADatabaseWithASecondNameIsWrittenInPlace) {
+    const struct {
+        const char* name;
+        bool read_only;
+    } cases[] = {{"writable", false}, {"read-only", true}};
+    for (const auto& c : cases) {
+        write_file("music_data.json", OLD_BYTES);
+        ASSERT_TRUE(CreateHardLinkW(L"second.json", L"music_data.json", nullptr)) << c.name;
+        if (c.read_only) {
+            ASSERT_TRUE(SetFileAttributesW(L"music_data.json", FILE_ATTRIBUTE_READONLY));
+        }
+        const std::string result = save_error("music_data.json");
+        SetFileAttributesW(L"music_data.json", FILE_ATTRIBUTE_NORMAL);
+        if (c.read_only) {
+            EXPECT_TRUE(result.starts_with("cannot write: ")) << c.name << ": " << result;
+            EXPECT_TRUE(mde::is_utf8(result)) << result;
+            EXPECT_EQ(read_file("second.json"), OLD_BYTES) << c.name;
+        } else {
+            EXPECT_EQ(result, "saved") << c.name;
+            EXPECT_NE(read_file("second.json"), OLD_BYTES) << c.name;
+            EXPECT_EQ(read_file("second.json"), read_file("music_data.json")) << c.name;
+            EXPECT_NE(read_file("app.log").find("[WARN] save not atomic: "), std::string::npos);
+        }
+        fs::remove("second.json");
+        fs::remove("music_data.json");
+        fs::remove("app.log");
+    }
+}
+
 }  // namespace
 
 #endif

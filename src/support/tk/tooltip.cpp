@@ -1,6 +1,8 @@
 #include "support/tk/tooltip.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "support/tk/text.hpp"
 
@@ -41,23 +43,91 @@ TooltipHelper::TooltipHelper(Interp& interp, std::string widget, std::string tex
     : interp_(interp),
       widget_(std::move(widget)),
       text_(std::move(text)),
-      show_command_(interp.command([this] { show(); })),
-      hide_command_(interp.command([this] { hide(); })) {
-    interp_.call({"bind", widget_, "<Enter>", show_command_});
-    interp_.call({"bind", widget_, "<Leave>", hide_command_});
+      enter_command_(interp.command(
+          [this](const std::vector<std::string>& args) {
+              on_enter(args.at(0));
+              return std::string();
+          },
+          1, 1, "mode")),
+      leave_command_(interp.command(
+          [this](const std::vector<std::string>& args) {
+              on_leave(args.at(0));
+              return std::string();
+          },
+          1, 1, "mode")),
+      dismiss_command_(interp.command([this] { dismiss(); })),
+      focus_out_command_(interp.command(
+          [this](const std::vector<std::string>& args) {
+              on_focus_out(args.at(0));
+              return std::string();
+          },
+          1, 1, "window")) {
+    toplevel_ = interp_.call({"winfo", "toplevel", widget_});
+    tag_ = interp_.unique_name("mde_tooltip");
+    interp_.call({"bind", widget_, "<Enter>", List{enter_command_, "%m"}});
+    interp_.call({"bind", widget_, "<Leave>", List{leave_command_, "%m"}});
+    interp_.call({"bind", tag_, "<ButtonPress>", dismiss_command_});
+    interp_.call({"bind", tag_, "<KeyPress>", dismiss_command_});
+    interp_.call({"bind", tag_, "<FocusOut>", List{focus_out_command_, "%W"}});
+    for (const std::string& window : tagged_windows()) {
+        std::vector<std::string> tags = split_list(interp_.call({"bindtags", window}));
+        tags.insert(tags.begin(), tag_);
+        interp_.call({"bindtags", window, List(tags)});
+    }
+}
+
+std::vector<std::string> TooltipHelper::tagged_windows() const {
+    if (toplevel_ == widget_) {
+        return {widget_};
+    }
+    return {widget_, toplevel_};
 }
 
 TooltipHelper::~TooltipHelper() {
     try {
-        if (!tip_.empty() && interp_.call({"winfo", "exists", tip_}) == "1") {
-            interp_.call({"destroy", tip_});
+        for (const std::string& window : tagged_windows()) {
+            if (interp_.call({"winfo", "exists", window}) != "1") {
+                continue;
+            }
+            std::vector<std::string> tags = split_list(interp_.call({"bindtags", window}));
+            std::erase(tags, tag_);
+            interp_.call({"bindtags", window, List(tags)});
         }
+        for (const char* event : {"<ButtonPress>", "<KeyPress>", "<FocusOut>"}) {
+            interp_.call({"bind", tag_, event, ""});
+        }
+        remove_tip();
     } catch (...) {
     }
 }
 
+void TooltipHelper::on_enter(const std::string& mode) {
+    // The end of a grab is no entering: the pointer stood there all along.
+    if (mode != "NotifyUngrab") {
+        show();
+    }
+}
+
+void TooltipHelper::on_leave(const std::string& mode) {
+    if (mode == "NotifyGrab") {
+        dismiss();
+    } else {
+        hide();
+    }
+}
+
+void TooltipHelper::on_focus_out(const std::string& window) {
+    // The toplevel itself loses the focus only when another toplevel, or
+    // another program, takes it; moves within the window are no concern. Where
+    // the focus follows the pointer, the tip coming up under the pointer takes
+    // it: the tip's own entering deals with that.
+    if (window == toplevel_ && !pointer_over_tip()) {
+        dismiss();
+    }
+}
+
 void TooltipHelper::show() {
-    if (!tip_.empty()) {
+    if (!tip_.empty() || held_back_) {
         return;
     }
     int offset_x = 0;
@@ -85,28 +155,71 @@ void TooltipHelper::show() {
     interp_.call({"label", label, "-text", text_, "-justify", "left", "-background", "#ffffe0",
                   "-relief", "solid", "-borderwidth", "1", "-font", tooltip_font(interp_)});
     interp_.call({"pack", label, "-ipadx", "5", "-ipady", "2"});
-    // Leaving the tip counts as leaving the control, with the same check.
-    interp_.call({"bind", tip, "<Leave>", hide_command_});
+    // The pointer reaching the tip means it is in the way of a click.
+    interp_.call({"bind", tip, "<Enter>", dismiss_command_});
     tip_ = tip;
 }
 
-bool TooltipHelper::pointer_within_widget() {
-    const std::vector<std::string> pointer =
-        split_list(interp_.call({"winfo", "pointerxy", widget_}));
-    if (pointer.size() != 2) {
-        return false;
+namespace {
+
+struct Box {
+    int left, top, width, height;
+    bool holds(int x, int y) const {
+        return x >= left && x < left + width && y >= top && y < top + height;
     }
-    const int px = std::stoi(pointer[0]);
-    const int py = std::stoi(pointer[1]);
-    const int left = number(interp_, {"winfo", "rootx", widget_});
-    const int top = number(interp_, {"winfo", "rooty", widget_});
-    const int width = number(interp_, {"winfo", "width", widget_});
-    const int height = number(interp_, {"winfo", "height", widget_});
-    return px >= left && px < left + width && py >= top && py < top + height;
+};
+
+Box box_of(Interp& interp, const std::string& window) {
+    return Box{
+        number(interp, {"winfo", "rootx", window}), number(interp, {"winfo", "rooty", window}),
+        number(interp, {"winfo", "width", window}), number(interp, {"winfo", "height", window})};
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> TooltipHelper::pointer() {
+    const std::vector<std::string> xy = split_list(interp_.call({"winfo", "pointerxy", widget_}));
+    if (xy.size() != 2) {
+        return std::nullopt;
+    }
+    return std::make_pair(std::stoi(xy[0]), std::stoi(xy[1]));
+}
+
+bool TooltipHelper::pointer_over_tip() {
+    const auto at = pointer();
+    return at && !tip_.empty() && interp_.call({"winfo", "exists", tip_}) == "1" &&
+           box_of(interp_, tip_).holds(at->first, at->second);
 }
 
 void TooltipHelper::hide() {
-    if (tip_.empty() || pointer_within_widget()) {
+    const auto at = pointer();
+    if (!at || !box_of(interp_, widget_).holds(at->first, at->second)) {
+        held_back_ = false;
+        remove_tip();
+        return;
+    }
+    // Still within the control's box: the pointer crossed onto the tip or a
+    // window inside the control, or another window of the program (a dialog)
+    // came over it. A tip just mapped may not be found there yet: only
+    // another window counts.
+    const std::string under = interp_.call({"winfo", "containing", "-displayof", widget_,
+                                            std::to_string(at->first), std::to_string(at->second)});
+    const std::string prefix = widget_ == "." ? "." : widget_ + ".";
+    if (!(under.empty() || under == widget_ || under.starts_with(prefix))) {
+        dismiss();
+    }
+}
+
+void TooltipHelper::dismiss() {
+    // Held back only while the pointer is on the control: from elsewhere, it
+    // has to come back anyway.
+    const auto at = pointer();
+    held_back_ = at && box_of(interp_, widget_).holds(at->first, at->second);
+    remove_tip();
+}
+
+void TooltipHelper::remove_tip() {
+    if (tip_.empty()) {
         return;
     }
     const std::string tip = std::move(tip_);

@@ -1,0 +1,37 @@
+#include <io.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "support/open_regular.hpp"
+#include "support/os_error.hpp"
+#include "support/paths.hpp"
+#include "support/windows_api.hpp"
+
+namespace mde {
+
+FilePtr open_regular(const std::string& utf8_path, const char* mode) {
+    const std::filesystem::path path = path_from_utf8(utf8_path);
+    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+    errno = 0;
+    FilePtr file(_wfopen(path.c_str(), wide_mode.c_str()));
+    if (!file) {
+        int error = errno != 0 ? errno : EIO;
+        // Windows answers "permission denied" for a folder.
+        std::error_code ignored;
+        if (error == EACCES && std::filesystem::is_directory(path, ignored)) {
+            error = EISDIR;
+        }
+        throw std::runtime_error(os_error_text("cannot open", path, error));
+    }
+    // Devices and pipes ("CON", "\\.\pipe\...") are not files to read or append to.
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())));
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        throw_not_regular(utf8_path);
+    }
+    return file;
+}
+
+}  // namespace mde

@@ -1,0 +1,22 @@
+#include "support/process.hpp"
+
+#include "support/windows_api.hpp"
+
+namespace mde {
+
+std::uint64_t process_id() {
+    return GetCurrentProcessId();
+}
+
+bool process_runs(std::uint64_t id) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) {
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    DWORD exit_code = 0;
+    const bool runs = GetExitCodeProcess(process, &exit_code) && exit_code == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
+}
+
+}  // namespace mde
