@@ -4,6 +4,7 @@
 #include "editor/song_id.hpp"
 #include "editor/unicode_text.hpp"
 #include "editor/whole_number_reading.hpp"
+#include "support/utf8.hpp"
 
 namespace mde::editor {
 
@@ -20,6 +21,9 @@ constexpr std::string_view kReadingOrder[] = {
 constexpr std::string_view kRequired[] = {"title", "artist", "genre", "bga_filename"};
 
 json::Value field_value(const FormField& field, const std::string& text) {
+    if (!is_utf8(text)) {
+        throw FormRefused(std::string(field.key) + " に壊れた文字があります。");
+    }
     if (!field.whole_number) {
         return json::Value(text);
     }

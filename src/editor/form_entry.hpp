@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "json/value.hpp"
 #include "editor/form_fields.hpp"
 #include "editor/whole_number.hpp"
+#include "json/value.hpp"
 
 namespace mde::editor {
 
@@ -24,8 +24,14 @@ class FormRefused : public std::runtime_error {
 // fields' values read in the form's reading order, every other known key its
 // fixed value. Text fields are taken exactly as typed; a whole-number field
 // empty or of white space only takes its empty-field value. Throws
-// FormRefused "{key} は整数で入力してください" or "{key} は 0〜99 で入力してください"
-// for the first field that fails. `texts` are in FORM_FIELDS order.
+// FormRefused "{key} に壊れた文字があります。", "{key} は整数で入力してください" or
+// "{key} は 0〜99 で入力してください" for the first field that fails, a field's
+// broken characters before its number. `texts` are in FORM_FIELDS order.
+//
+// A broken character is a lone surrogate: Tk holds a character beyond U+FFFF
+// as two halves and its cursor can stop between them, so a deletion there
+// leaves one half, which the field's text holds in its three-byte form (the
+// text is then no well-formed UTF-8). Such a text never reaches an entry.
 json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts);
 
 // Throws FormRefused when title, artist, genre or bga_filename holds nothing

@@ -108,6 +108,35 @@ TEST(CollectForm, KeepsTextsAsTypedAndStartsFresh) {
     EXPECT_EQ(entry.at("SPB_ident"), json::Value(48));
 }
 
+// Halves of U+1F3B5 as the fields give them when Tk's cursor split the pair.
+const std::string kLoneHigh = "\xED\xA0\xBC";
+const std::string kLowHalf = "\xED\xBE\xB5";
+
+TEST(CollectForm, RefusesALoneSurrogateNamingItsField) {
+    const struct {
+        Texts texts;
+        std::string message;
+    } cases[] = {
+        {filled({{"title", kLoneHigh + "Song"}}), "title に壊れた文字があります。"},
+        {filled({{"title", "Song" + kLowHalf}}), "title に壊れた文字があります。"},
+        {filled({{"title", kLowHalf + kLoneHigh}}), "title に壊れた文字があります。"},
+        {filled({{"title_ascii", "x" + kLoneHigh}}), "title_ascii に壊れた文字があります。"},
+        {filled({{"bga_filename", kLoneHigh}}), "bga_filename に壊れた文字があります。"},
+        // A number field: its broken character, not its number, is reported.
+        {filled({{"volume", "1" + kLoneHigh}}), "volume に壊れた文字があります。"},
+        // The first field in the reading order.
+        {filled({{"artist", kLoneHigh}, {"song_id", "x"}}), "song_id は整数で入力してください"},
+        {filled({{"genre", kLoneHigh}, {"artist", kLoneHigh}}), "genre に壊れた文字があります。"},
+        // Before the required fields.
+        {filled({{"title", ""}, {"genre", kLoneHigh}}), "genre に壊れた文字があります。"},
+        // Whole characters beyond U+FFFF and NUL are no broken characters.
+        {filled({{"title", "🎵𠀋\0"s}}), "saved"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusal(c.texts), c.message);
+    }
+}
+
 json::Value with_id(json::Value id) {
     return json::Value(json::Object{{"song_id", std::move(id)}});
 }
