@@ -2,6 +2,7 @@
 
 #include "app/tkdnd.hpp"
 #include "support/log.hpp"
+#include "support/tk/typed_characters.hpp"
 
 namespace mde {
 
@@ -22,6 +23,7 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
       file_opener_(file_opener),
       dnd_enabled_(tk_dnd_available),
       list_view_(tk, listbox) {
+    tk::take_typed_characters_whole(tk_);  // [text-safety] before any field exists
     tk_.call({"wm", "title", ".", APP_TITLE});
     tk_.call({"wm", "geometry", ".", "1200x720"});
     tk_.call({"wm", "minsize", ".", "1000", "640"});

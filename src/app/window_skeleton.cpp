@@ -19,7 +19,13 @@ void App::_build_menu() {
     tk_.call({".", "configure", "-menu", menubar});
     // The accelerator text is only a label; this binding makes the key work
     // whichever control has the focus.
-    tk_.call({"bind", "all", "<Control-s>", callback([this] { cmd_save(); })});
+    // [text-safety] While a modal dialog holds the grab (Tk's own dialogs take
+    // one) the editor's keys do nothing: the key would run inside the dialog.
+    tk_.call({"bind", "all", "<Control-s>", callback([this] {
+                  if (tk_.call({"grab", "current"}).empty()) {
+                      cmd_save();
+                  }
+              })});
 }
 
 void App::_build_ui() {
