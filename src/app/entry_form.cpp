@@ -105,7 +105,8 @@ void App::_set_form_texts(const std::array<std::string, editor::FORM_FIELD_COUNT
 
 void App::fill_form(const json::Value& entry) {
     if (entry.is_object()) {
-        _set_form_texts(editor::form_texts(entry.as_object()));
+        // [text-safety] texts too long for a field are held back
+        _set_form_texts(editor::shown_form_texts(entry.as_object()));
     }
 }
 
@@ -130,7 +131,9 @@ void App::cmd_save_one() {
     const std::optional<std::size_t> target = selected_position();
     json::Object form_entry;
     try {
-        form_entry = editor::collect_form(_form_texts());
+        // [text-safety] a field still showing a held-back value keeps it
+        form_entry =
+            editor::collect_form(_form_texts(), target ? &entries[*target].as_object() : nullptr);
         editor::check_required_fields(form_entry);
     } catch (const editor::FormRefused& refused) {
         dialogs_.show_error("エラー", refused.what());

@@ -9,6 +9,7 @@
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
 #include "app/tk_dialogs.hpp"
+#include "editor/form_entry.hpp"
 #include "json/reader.hpp"
 #include "support/tk/private_display.hpp"
 
@@ -62,6 +63,29 @@ TEST_F(TextSafetyTest, SearchWithHalfACharacterShowsNoRowAndFailsNothing) {
     EXPECT_EQ(app->search_var.get(), "\xED\xA0\xBC");
     EXPECT_EQ(rows(), std::vector<std::string>{});
     EXPECT_TRUE(dialogs.of_kind("error").empty());
+}
+
+// A title too long for a field to lay out at every key: the field says so,
+// and a save keeps the title until the field is changed.
+TEST_F(TextSafetyTest, ATitleTooLongForItsFieldIsHeldBackAndKept) {
+    const std::string long_title(mde::editor::FIELD_TEXT_LIMIT + 1, 'x');
+    json::Value stored = song(1, long_title);
+    for (const char* key : {"genre", "artist", "bga_filename"}) {
+        stored.as_object().set(key, json::Value("x"));
+    }
+    open({stored, song(2, "b")});
+    const std::string notice = mde::editor::held_back_notice(long_title.size());
+    EXPECT_EQ(app->form_var("title").get(), notice);
+    EXPECT_EQ(tk.call({app->e_title, "get"}), notice);
+
+    app->cmd_save_one();
+    EXPECT_TRUE(dialogs.of_kind("error").empty());
+    EXPECT_EQ(app->status_var.get(), "1曲を更新しました");
+    EXPECT_EQ(app->entries[0].as_object().at("title").as_string(), long_title);
+
+    app->form_var("title").set("short");
+    app->cmd_save_one();
+    EXPECT_EQ(app->entries[0].as_object().at("title").as_string(), "short");
 }
 
 // The window on a display of its own, for keys typed through the X server.

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""One keystroke at the end of a long title in the real editor, typed through X.
+
+    xvfb-run -a -s "-screen 0 1600x1000x24" python3 bench/long_title_keystroke.py EDITOR [MB...]
+
+For each size (default 0.05 0.5 5): a database of one song whose title is that
+many megabytes of Japanese and Latin text, opened by the editor at its start.
+The title field gets a click and End, then the key "a". Tk handles the key,
+lays the field out and, once idle, draws it; the editor's CPU time is sampled
+until it stands still for 300 ms, and the keystroke's cost is the CPU time it
+took and the wall time until its last tick. The points clicked are those of
+the window at 1200x720 under a display without a window manager, as in
+tests/e2e/journey.py.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE_FIELD = (660, 109)
+PIECE = "夜明けのMetronome "
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=60)
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def settled_after(pid, xdotool_args, seconds):
+    """CPU seconds and wall seconds the editor spends on xdotool's input until it idles."""
+    before = cpu_seconds(pid)
+    start = time.monotonic()
+    xdotool(*xdotool_args)
+    last, last_change = before, start
+    while time.monotonic() - last_change < 0.3:
+        if time.monotonic() - start > seconds:
+            sys.exit(f"long_title_keystroke: still busy after {seconds} s")
+        time.sleep(0.01)
+        now = cpu_seconds(pid)
+        if now != last:
+            last, last_change = now, time.monotonic()
+    return last - before, max(last_change - start, 0.0)
+
+
+def log_has(work, text):
+    try:
+        with open(os.path.join(work, "app.log"), encoding="utf-8") as f:
+            return text in f.read()
+    except FileNotFoundError:
+        return False
+
+
+def wait_for(predicate, what, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return
+        time.sleep(0.005)
+    sys.exit(f"long_title_keystroke: timed out after {seconds} s waiting for {what}")
+
+
+def measure(editor, megabytes, limit_seconds):
+    title_bytes = int(megabytes * 1_000_000)
+    piece = PIECE.encode("utf-8")
+    title = PIECE * (title_bytes // len(piece))
+    entry = {"song_id": 1, "title": title, "title_ascii": "", "genre": "g", "artist": "a",
+             "bga_filename": "b"}
+    work = tempfile.mkdtemp(prefix="mde_long_title_")
+    try:
+        with open(os.path.join(work, "music_data.json"), "w", encoding="utf-8") as f:
+            json.dump({"data_ver": 32, "data": [entry]}, f, ensure_ascii=False, indent=4)
+        with open(os.path.join(work, "config.json"), "w", encoding="utf-8") as f:
+            f.write('{\n  "last_json": "music_data.json"\n}')
+        process = subprocess.Popen([editor], cwd=work)
+        try:
+            start = time.monotonic()
+            wait_for(lambda: log_has(work, "[INFO] App started"), "the start", limit_seconds)
+            opened = time.monotonic() - start
+            time.sleep(0.5)
+            click = ["mousemove", "--sync", str(TITLE_FIELD[0]), str(TITLE_FIELD[1]), "click", "1"]
+            settled_after(process.pid, click, limit_seconds)
+            settled_after(process.pid, ["key", "End"], limit_seconds)
+            cpu, wall = settled_after(process.pid, ["key", "a"], limit_seconds)
+            print(f"{megabytes:6.2f} MB title ({len(title):,} characters): start and open "
+                  f"{opened:7.2f} s; one keystroke at its end: {cpu * 1000:9.0f} ms CPU, "
+                  f"{wall * 1000:9.0f} ms wall", flush=True)
+        finally:
+            process.terminate()
+            process.wait(timeout=60)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    editor = os.path.abspath(sys.argv[1])
+    sizes = [float(s) for s in sys.argv[2:]] or [0.05, 0.5, 5.0]
+    for megabytes in sizes:
+        measure(editor, megabytes, limit_seconds=1800)
+
+
+if __name__ == "__main__":
+    main()
