@@ -6,9 +6,10 @@
 For each size (default 0.05 0.5 5): a database of one song whose title is that
 many megabytes of Japanese and Latin text, opened by the editor at its start.
 The title field gets a click and End, then the key "a". Tk handles the key,
-lays the field out and, once idle, draws it; the editor's CPU time is sampled
-until it stands still for 300 ms, and the keystroke's cost is the CPU time it
-took and the wall time until its last tick. The points clicked are those of
+lays the field out and, once idle, draws it, and the X server renders what it
+draws; the CPU time of the editor and of the X server is sampled until it
+stands still for 300 ms, and the keystroke's cost is the CPU time they took
+and the wall time until their last tick. The points clicked are those of
 the window at 1200x720 under a display without a window manager, as in
 tests/e2e/journey.py.
 """
@@ -22,11 +23,13 @@ import tempfile
 import time
 
 TITLE_FIELD = (660, 109)
+AWAY = (1100, 400)  # an empty part of the form, still within the window
 PIECE = "夜明けのMetronome "
 
 
 def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, timeout=60)
+    if args:
+        subprocess.run(["xdotool", *args], check=True, timeout=60)
 
 
 def cpu_seconds(pid):
@@ -35,9 +38,27 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def settled_after(pid, xdotool_args, seconds):
-    """CPU seconds and wall seconds the editor spends on xdotool's input until it idles."""
-    before = cpu_seconds(pid)
+def x_server_pid():
+    """The Xvfb process that serves this DISPLAY."""
+    display = os.environ.get("DISPLAY", "")
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                words = f.read().split(b"\0")
+        except OSError:
+            continue
+        if words and os.path.basename(words[0]) == b"Xvfb" and display.encode() in words:
+            return int(entry)
+    sys.exit(f"long_title_keystroke: no Xvfb serves DISPLAY={display}")
+
+
+def settled_after(pids, xdotool_args, seconds):
+    """CPU seconds of `pids` and wall seconds spent on xdotool's input until they idle."""
+    def cpu():
+        return [cpu_seconds(pid) for pid in pids]
+    before = cpu()
     start = time.monotonic()
     xdotool(*xdotool_args)
     last, last_change = before, start
@@ -45,10 +66,10 @@ def settled_after(pid, xdotool_args, seconds):
         if time.monotonic() - start > seconds:
             sys.exit(f"long_title_keystroke: still busy after {seconds} s")
         time.sleep(0.01)
-        now = cpu_seconds(pid)
+        now = cpu()
         if now != last:
             last, last_change = now, time.monotonic()
-    return last - before, max(last_change - start, 0.0)
+    return [b - a for a, b in zip(before, last)], max(last_change - start, 0.0)
 
 
 def log_has(work, text):
@@ -86,13 +107,19 @@ def measure(editor, megabytes, limit_seconds):
             wait_for(lambda: log_has(work, "[INFO] App started"), "the start", limit_seconds)
             opened = time.monotonic() - start
             time.sleep(0.5)
-            click = ["mousemove", "--sync", str(TITLE_FIELD[0]), str(TITLE_FIELD[1]), "click", "1"]
-            settled_after(process.pid, click, limit_seconds)
-            settled_after(process.pid, ["key", "End"], limit_seconds)
-            cpu, wall = settled_after(process.pid, ["key", "a"], limit_seconds)
+            # The pointer leaves the field at once, so that no tooltip opens, but
+            # stays in the window: without a window manager the keys go where it is.
+            click = ["mousemove", "--sync", str(TITLE_FIELD[0]), str(TITLE_FIELD[1]), "click", "1",
+                     "mousemove", "--sync", str(AWAY[0]), str(AWAY[1])]
+            pids = [process.pid, x_server_pid()]
+            settled_after(pids, [], limit_seconds)
+            settled_after(pids, click, limit_seconds)
+            settled_after(pids, ["key", "End"], limit_seconds)
+            (editor_cpu, server_cpu), wall = settled_after(pids, ["key", "a"], limit_seconds)
             print(f"{megabytes:6.2f} MB title ({len(title):,} characters): start and open "
-                  f"{opened:7.2f} s; one keystroke at its end: {cpu * 1000:9.0f} ms CPU, "
-                  f"{wall * 1000:9.0f} ms wall", flush=True)
+                  f"{opened:6.2f} s; one keystroke at its end: CPU {editor_cpu * 1000:8.0f} ms "
+                  f"editor + {server_cpu * 1000:8.0f} ms X server, wall {wall * 1000:8.0f} ms",
+                  flush=True)
         finally:
             process.terminate()
             process.wait(timeout=60)
