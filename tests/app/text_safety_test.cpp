@@ -107,14 +107,14 @@ class RealKeysTest : private OwnDisplay, public AppTest {
 // leaves its first half, never bytes from beyond the field's text.
 TEST_F(RealKeysTest, TypedCharacterBeyondTheBmpThenBackSpaceLeavesNoStrayBytes) {
     open({song(1, "a")});
-    type_into(app->search_entry, {"type", "--delay", "120", "🎵"});
+    type_into(app->search_entry, {"type", "--delay", "500", "🎵"});
     EXPECT_EQ(app->search_var.get(), "🎵");
     type_into(app->search_entry, {"key", "--delay", "120", "BackSpace"});
     EXPECT_EQ(app->search_var.get(), "\xED\xA0\xBC");
 
     app->search_var.set("");
     type_into(app->e_title, {"key", "--delay", "120", "End"});
-    type_into(app->e_title, {"type", "--delay", "120", "x🎵"});
+    type_into(app->e_title, {"type", "--delay", "500", "x🎵"});
     EXPECT_EQ(app->form_var("title").get(), "ax🎵");
     type_into(app->e_title, {"key", "--delay", "120", "BackSpace", "BackSpace"});
     EXPECT_EQ(app->form_var("title").get(), "ax");
@@ -132,6 +132,8 @@ class KeyInDialogs : public FakeDialogs {
         tk_.call({"ttk::entry", ".dialog.path"});
         tk_.call({"pack", ".dialog.path"});
         tk_.call({"grab", "set", ".dialog"});
+        tk_.call({"focus", "-force", ".dialog.path"});
+        tk_.call({"update"});
         tk_.call({"event", "generate", ".dialog.path", "<Control-s>"});
         tk_.call({"grab", "release", ".dialog"});
         tk_.call({"destroy", ".dialog"});
@@ -167,6 +169,8 @@ TEST_F(DialogKeyTest, CtrlSDoesNothingWhileADialogIsOpen) {
     EXPECT_EQ(kinds, std::vector<std::string>{"open"});
     EXPECT_EQ(app->json_path, "music_data.json");
     // Once the dialog is gone the key works again.
+    tk.call({"focus", "-force", app->search_entry});
+    tk.call({"update"});
     tk.call({"event", "generate", app->search_entry, "<Control-s>"});
     EXPECT_EQ(app->status_var.get(), "保存しました");
     app.reset();
@@ -182,7 +186,9 @@ TEST_F(DialogKeyTest, CtrlSInTksOwnOpenDialogIsIgnored) {
     std::vector<std::string> titles;
     const tk::Command press = tk.command([&] {
         grabs.push_back(tk.call({"grab", "current"}));
-        tk.call({"event", "generate", tk.call({"focus"}), "<Control-s>"});
+        const std::string focus = tk.call({"focus"});
+        tk.call({"focus", "-force", focus});
+        tk.call({"event", "generate", focus, "<Control-s>"});
     });
     tk::Command escape;
     escape = tk.command([&] {

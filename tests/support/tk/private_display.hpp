@@ -79,9 +79,10 @@ class PrivateDisplay {
 };
 
 // Runs xdotool with `args` on the display, handling the window's events
-// meanwhile: xdotool maps a spare key to a character for a moment, and the
-// window must read the key while the mapping stands. Throws when xdotool
-// fails.
+// meanwhile: xdotool maps a spare key to a character that the keyboard lacks
+// for about half its --delay, and the window must read the key while the
+// mapping stands (give such characters a generous delay). Throws when
+// xdotool fails.
 inline void xdotool(tk::Interp& tk, const std::vector<std::string>& args) {
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), args.begin(), args.end());

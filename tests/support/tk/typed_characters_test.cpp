@@ -40,7 +40,7 @@ class TypedCharactersTest : public ::testing::Test {
 TEST_F(TypedCharactersTest, ACharacterBeyondTheBmpIsTypedAsThePairAPasteGives) {
     for (const char* widget_class : {"ttk::entry", "entry"}) {
         field(widget_class);
-        xdotool(interp, {"type", "--delay", "120", "x🎵"});
+        xdotool(interp, {"type", "--delay", "500", "x🎵"});
         EXPECT_EQ(var.get(), "x🎵") << widget_class;
         EXPECT_EQ(length(), "3") << widget_class;  // x and the two halves
         EXPECT_EQ(interp.call({".e", "index", "insert"}), "3") << widget_class;
@@ -60,7 +60,7 @@ TEST_F(TypedCharactersTest, OtherKeysTypeAsBefore) {
     EXPECT_EQ(var.get(), "a{b}[c] $d\\");
     xdotool(interp, {"key", "--delay", "80", "Home", "Delete", "End", "BackSpace"});
     EXPECT_EQ(var.get(), "{b}[c] $d");
-    xdotool(interp, {"type", "--delay", "80", "曲"});
+    xdotool(interp, {"type", "--delay", "500", "曲"});
     EXPECT_EQ(var.get(), "{b}[c] $d曲");
 }
 
