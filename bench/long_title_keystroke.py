@@ -7,9 +7,10 @@ For each size (default 0.05 0.5 5): a database of one song whose title is that
 many megabytes of Japanese and Latin text, opened by the editor at its start.
 The title field gets a click and End, then the key "a". Tk handles the key,
 lays the field out and, once idle, draws it, and the X server renders what it
-draws; the CPU time of the editor and of the X server is sampled until it
-stands still for 300 ms, and the keystroke's cost is the CPU time they took
-and the wall time until their last tick. The points clicked are those of
+draws; the editor and the X server are sampled until both have been asleep
+for 300 ms, and the keystroke's cost is the CPU time they took and the wall
+time until they were last busy. On a shared machine the wall time varies with
+the load; the CPU time much less. The points clicked are those of
 the window at 1200x720 under a display without a window manager, as in
 tests/e2e/journey.py.
 """
@@ -32,10 +33,11 @@ def xdotool(*args):
         subprocess.run(["xdotool", *args], check=True, timeout=60)
 
 
-def cpu_seconds(pid):
+def cpu_seconds_and_state(pid):
+    """The process's CPU seconds so far, and whether it is running or waiting to run."""
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK"), fields[0] == "R"
 
 
 def x_server_pid():
@@ -55,21 +57,27 @@ def x_server_pid():
 
 
 def settled_after(pids, xdotool_args, seconds):
-    """CPU seconds of `pids` and wall seconds spent on xdotool's input until they idle."""
-    def cpu():
-        return [cpu_seconds(pid) for pid in pids]
-    before = cpu()
+    """CPU seconds of `pids` and wall seconds spent on xdotool's input until they idle.
+
+    Idle means every process asleep, none running or waiting for a processor,
+    at each sample for 300 ms on end: on a busy machine a process that waits
+    for its turn is not done."""
+    def sample():
+        return [cpu_seconds_and_state(pid) for pid in pids]
+    before = [cpu for cpu, _ in sample()]
     start = time.monotonic()
     xdotool(*xdotool_args)
-    last, last_change = before, start
-    while time.monotonic() - last_change < 0.3:
+    last_busy = start
+    cpu = before
+    while time.monotonic() - last_busy < 0.3:
         if time.monotonic() - start > seconds:
             sys.exit(f"long_title_keystroke: still busy after {seconds} s")
         time.sleep(0.01)
-        now = cpu()
-        if now != last:
-            last, last_change = now, time.monotonic()
-    return [b - a for a, b in zip(before, last)], max(last_change - start, 0.0)
+        now = sample()
+        if any(running for _, running in now) or [c for c, _ in now] != cpu:
+            last_busy = time.monotonic()
+            cpu = [c for c, _ in now]
+    return [b - a for a, b in zip(before, cpu)], max(last_busy - start, 0.0)
 
 
 def log_has(work, text):
