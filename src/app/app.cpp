@@ -3,6 +3,7 @@
 #include "app/tkdnd.hpp"
 #include "editor/song_list.hpp"
 #include "support/log.hpp"
+#include "support/tk/typed_characters.hpp"
 
 namespace mde {
 
@@ -21,6 +22,7 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
                      }
                  }),
       form_(tk, paths) {
+    tk::take_typed_characters_whole(tk_);  // before any field exists
     tk_.call({"wm", "title", ".", APP_TITLE});
     tk_.call({"wm", "geometry", ".", "1200x720"});
     tk_.call({"wm", "minsize", ".", "1000", "640"});
@@ -70,6 +72,14 @@ std::string App::callback(std::function<void()> fn) {
         }
     }));
     return commands_.back().name();
+}
+
+std::string App::_key_callback(std::function<void()> fn) {
+    return callback([this, fn = std::move(fn)] {
+        if (tk_.call({"grab", "current"}).empty()) {
+            fn();
+        }
+    });
 }
 
 void App::status(std::string_view text) {

@@ -121,6 +121,10 @@ class App {
     // Whatever fn lets out is logged and goes no further: a failure in one
     // handler must not end the editor's event loop.
     std::string callback(std::function<void()> fn);
+    // callback() for a key of the whole window: while a modal dialog holds the
+    // grab (Tk's own dialogs take one) the key does nothing, as it would act
+    // inside the dialog.
+    std::string _key_callback(std::function<void()> fn);
 
     // The list's rows for the entries of `view` (element i standing at
     // position i), computed without changing anything.

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "editor/form_entry.hpp"
+
 namespace mde {
 
 EntryFormView::EntryFormView(tk::Interp& tk, const WidgetPaths& paths) : tk_(tk), paths_(paths) {}
@@ -54,7 +56,8 @@ void EntryFormView::set_texts(const FormTexts& texts) {
 
 void EntryFormView::fill(const json::Value& entry) {
     if (entry.is_object()) {
-        set_texts(editor::form_texts(entry.as_object()));
+        // Texts too long for a field are held back behind a notice.
+        set_texts(editor::shown_form_texts(entry.as_object()));
     }
 }
 

@@ -32,10 +32,10 @@ void App::_build_menu() {
     tk_.call({"wm", "protocol", ".", "WM_DELETE_WINDOW", quit});
     // The accelerator texts are only labels; these bindings make the keys
     // work whichever control has the focus. Shift turns z into Z.
-    tk_.call({"bind", "all", "<Control-s>", callback([this] { cmd_save(); })});
-    tk_.call({"bind", "all", "<Control-z>", callback([this] { cmd_undo(); })});
-    tk_.call({"bind", "all", "<Control-y>", callback([this] { cmd_redo(); })});
-    tk_.call({"bind", "all", "<Control-Z>", callback([this] { cmd_redo(); })});
+    tk_.call({"bind", "all", "<Control-s>", _key_callback([this] { cmd_save(); })});
+    tk_.call({"bind", "all", "<Control-z>", _key_callback([this] { cmd_undo(); })});
+    tk_.call({"bind", "all", "<Control-y>", _key_callback([this] { cmd_redo(); })});
+    tk_.call({"bind", "all", "<Control-Z>", _key_callback([this] { cmd_redo(); })});
 }
 
 void App::_update_edit_menu() {

@@ -40,7 +40,10 @@ PlannedEdit Document::plan_switch(const SongEdit& edit) const {
 std::optional<PlannedEdit> Document::plan_form_save(
     const std::array<std::string, FORM_FIELD_COUNT>& texts,
     std::optional<std::size_t> target) const {
-    json::Object form_entry = collect_form(texts);
+    // A field that still shows the notice of a held-back value keeps the
+    // stored value.
+    json::Object form_entry =
+        collect_form(texts, target ? &entries_.at(*target).as_object() : nullptr);
     check_required_fields(form_entry);
 
     const WholeNumber id = whole_number_from_value(form_entry.at("song_id"));

@@ -2,8 +2,10 @@
 
 #include "database/song_entry.hpp"
 #include "editor/song_id.hpp"
+#include "editor/text_form.hpp"
 #include "editor/unicode_text.hpp"
 #include "editor/whole_number_reading.hpp"
+#include "support/utf8.hpp"
 
 namespace mde::editor {
 
@@ -20,6 +22,9 @@ constexpr std::string_view kReadingOrder[] = {
 constexpr std::string_view kRequired[] = {"title", "artist", "genre", "bga_filename"};
 
 json::Value field_value(const FormField& field, const std::string& text) {
+    if (!is_utf8(text)) {
+        throw FormRefused(std::string(field.key) + " に壊れた文字があります。");
+    }
     if (!field.whole_number) {
         return json::Value(text);
     }
@@ -39,7 +44,50 @@ json::Value field_value(const FormField& field, const std::string& text) {
     return stored_number(number);
 }
 
+std::size_t character_count(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+constexpr std::string_view kNoticeStart = "（長すぎるため表示しません：";
+
+// The stored value a field keeps, when it still shows the notice for it.
+const json::Value* held_back_value(std::string_view key, const std::string& text,
+                                   const json::Object* stored) {
+    if (stored == nullptr || !text.starts_with(kNoticeStart)) {
+        return nullptr;
+    }
+    const json::Value* value = stored->find(key);
+    if (value == nullptr) {
+        return nullptr;
+    }
+    const std::size_t characters = character_count(text_form(*value));
+    if (characters <= FIELD_TEXT_LIMIT || text != held_back_notice(characters)) {
+        return nullptr;
+    }
+    return value;
+}
+
 }  // namespace
+
+std::string held_back_notice(std::size_t characters) {
+    return std::string(kNoticeStart) + std::to_string(characters) +
+           "文字。この欄を変えなければ元のまま保存されます）";
+}
+
+std::array<std::string, FORM_FIELD_COUNT> shown_form_texts(const json::Object& entry) {
+    std::array<std::string, FORM_FIELD_COUNT> texts = form_texts(entry);
+    for (std::string& text : texts) {
+        const std::size_t characters = character_count(text);
+        if (characters > FIELD_TEXT_LIMIT) {
+            text = held_back_notice(characters);
+        }
+    }
+    return texts;
+}
 
 json::Value stored_number(const WholeNumber& number) {
     if (number.fits_int64()) {
@@ -48,11 +96,16 @@ json::Value stored_number(const WholeNumber& number) {
     return json::Value::integer_from_digits(number.text());
 }
 
-json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts) {
+json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts,
+                          const json::Object* stored) {
     json::Object entry = DEFAULT_ENTRY();
     for (std::string_view key : kReadingOrder) {
         const std::size_t index = form_field_index(key);
-        entry.set(key, field_value(FORM_FIELDS[index], texts[index]));
+        if (const json::Value* kept = held_back_value(key, texts[index], stored)) {
+            entry.set(key, *kept);
+        } else {
+            entry.set(key, field_value(FORM_FIELDS[index], texts[index]));
+        }
     }
     return entry;
 }

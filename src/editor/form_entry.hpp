@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "json/value.hpp"
 #include "editor/form_fields.hpp"
 #include "editor/whole_number.hpp"
+#include "json/value.hpp"
 
 namespace mde::editor {
 
@@ -24,9 +24,34 @@ class FormRefused : public std::runtime_error {
 // fields' values read in the form's reading order, every other known key its
 // fixed value. Text fields are taken exactly as typed; a whole-number field
 // empty or of white space only takes its empty-field value. Throws
-// FormRefused "{key} は整数で入力してください" or "{key} は 0〜99 で入力してください"
-// for the first field that fails. `texts` are in FORM_FIELDS order.
-json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts);
+// FormRefused "{key} に壊れた文字があります。", "{key} は整数で入力してください" or
+// "{key} は 0〜99 で入力してください" for the first field that fails, a field's
+// broken characters before its number. `texts` are in FORM_FIELDS order.
+//
+// A broken character is a lone surrogate: Tk holds a character beyond U+FFFF
+// as two halves and its cursor can stop between them, so a deletion there
+// leaves one half, which the field's text holds in its three-byte form (the
+// text is then no well-formed UTF-8). Such a text never reaches an entry.
+//
+// With `stored`, the entry that the form was filled from: a field that still
+// shows the notice put there for a held-back value (shown_form_texts()) takes
+// the stored value unchanged, unchecked.
+json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts,
+                          const json::Object* stored = nullptr);
+
+// The most characters (code points) a field shows. Tk lays a field's whole
+// text out as one line at every keystroke in it, in time that grows faster
+// than the text: one key at the end of a 5 MB title took minutes. A stored
+// value whose text form is longer is held back: its field shows a notice
+// instead, and a save that finds the notice unchanged keeps the value.
+inline constexpr std::size_t FIELD_TEXT_LIMIT = 10000;
+
+// What the fields show for `entry`, in FORM_FIELDS order: form_texts(), with
+// held_back_notice() in place of every text longer than FIELD_TEXT_LIMIT.
+std::array<std::string, FORM_FIELD_COUNT> shown_form_texts(const json::Object& entry);
+
+// The notice a field shows for a held-back text of `characters` characters.
+std::string held_back_notice(std::size_t characters);
 
 // Throws FormRefused when title, artist, genre or bga_filename holds nothing
 // but white space.

@@ -2,6 +2,7 @@
 
 #include "editor/text_form.hpp"
 #include "editor/unicode_text.hpp"
+#include "support/utf8.hpp"
 
 namespace mde::editor {
 
@@ -15,7 +16,10 @@ void append_if_present(std::string& out, const json::Value* value) {
 
 }  // namespace
 
-std::string search_key(std::string_view search_text) {
+std::optional<std::string> search_key(std::string_view search_text) {
+    if (!is_utf8(search_text)) {
+        return std::nullopt;
+    }
     return lower_case(trim_white_space(search_text));
 }
 

@@ -176,8 +176,11 @@ std::vector<std::size_t> listed(std::size_t count, EntryAt entry_at, std::string
     } else if (choice.field == SortField::Artist) {
         sorted_by = &ListedMembers::artist;
     }
-    const std::vector<Taken> taken =
-        taken_entries(count, entry_at, search_key(search_text), sorted_by);
+    const std::optional<std::string> key = search_key(search_text);
+    std::vector<Taken> taken = taken_entries(count, entry_at, key.value_or(""), sorted_by);
+    if (!key) {
+        taken.clear();  // a search with a broken character matches nothing
+    }
     return choice.field == SortField::SongId ? sorted_by_song_id(taken, choice.descending)
                                              : sorted_by_text(taken, choice.descending);
 }

@@ -108,6 +108,94 @@ TEST(CollectForm, KeepsTextsAsTypedAndStartsFresh) {
     EXPECT_EQ(entry.at("SPB_ident"), json::Value(48));
 }
 
+// Halves of U+1F3B5 as the fields give them when Tk's cursor split the pair.
+const std::string kLoneHigh = "\xED\xA0\xBC";
+const std::string kLowHalf = "\xED\xBE\xB5";
+
+TEST(CollectForm, RefusesALoneSurrogateNamingItsField) {
+    const struct {
+        Texts texts;
+        std::string message;
+    } cases[] = {
+        {filled({{"title", kLoneHigh + "Song"}}), "title に壊れた文字があります。"},
+        {filled({{"title", "Song" + kLowHalf}}), "title に壊れた文字があります。"},
+        {filled({{"title", kLowHalf + kLoneHigh}}), "title に壊れた文字があります。"},
+        {filled({{"title_ascii", "x" + kLoneHigh}}), "title_ascii に壊れた文字があります。"},
+        {filled({{"bga_filename", kLoneHigh}}), "bga_filename に壊れた文字があります。"},
+        // A number field: its broken character, not its number, is reported.
+        {filled({{"volume", "1" + kLoneHigh}}), "volume に壊れた文字があります。"},
+        // The first field in the reading order.
+        {filled({{"artist", kLoneHigh}, {"song_id", "x"}}), "song_id は整数で入力してください"},
+        {filled({{"genre", kLoneHigh}, {"artist", kLoneHigh}}), "genre に壊れた文字があります。"},
+        // Before the required fields.
+        {filled({{"title", ""}, {"genre", kLoneHigh}}), "genre に壊れた文字があります。"},
+        // Whole characters beyond U+FFFF and NUL are no broken characters.
+        {filled({{"title", "🎵𠀋\0"s}}), "saved"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusal(c.texts), c.message);
+    }
+}
+
+TEST(HeldBackTexts, AFieldShowsANoticeForATextPastTheLimit) {
+    using mde::editor::FIELD_TEXT_LIMIT;
+    const std::string at_limit(FIELD_TEXT_LIMIT, 'x');
+    std::string past_limit;
+    for (std::size_t i = 0; i <= FIELD_TEXT_LIMIT; ++i) {
+        past_limit += "曲";
+    }
+    json::Object entry = mde::DEFAULT_ENTRY();
+    entry.set("title", json::Value(past_limit));
+    entry.set("artist", json::Value(at_limit));
+    entry.set("song_id", json::Value::integer_from_digits(std::string(FIELD_TEXT_LIMIT + 1, '7')));
+
+    const Texts shown = mde::editor::shown_form_texts(entry);
+
+    EXPECT_EQ(shown[form_field_index("title")],
+              mde::editor::held_back_notice(FIELD_TEXT_LIMIT + 1));
+    EXPECT_EQ(shown[form_field_index("song_id")],
+              mde::editor::held_back_notice(FIELD_TEXT_LIMIT + 1));
+    EXPECT_EQ(shown[form_field_index("artist")], at_limit);
+    EXPECT_EQ(shown[form_field_index("volume")], "100");
+    EXPECT_EQ(mde::editor::held_back_notice(10001),
+              "（長すぎるため表示しません：10001文字。この欄を変えなければ元のまま保存されます）");
+}
+
+TEST(HeldBackTexts, ASaveKeepsTheStoredValueWhileTheNoticeStands) {
+    using mde::editor::FIELD_TEXT_LIMIT;
+    const std::string long_title = std::string(FIELD_TEXT_LIMIT, 'x') + "曲";
+    json::Object stored = mde::DEFAULT_ENTRY();
+    stored.set("title", json::Value(long_title));
+    stored.set("genre", json::Value("g"));
+    stored.set("artist", json::Value("a"));
+    stored.set("bga_filename", json::Value("b"));
+    stored.set("song_id", json::Value(5));
+    const Texts shown = mde::editor::shown_form_texts(stored);
+    const std::string notice = shown[form_field_index("title")];
+    const struct {
+        std::string title_text;
+        const json::Object* stored;
+        std::string saved_title;
+    } cases[] = {
+        {notice, &stored, long_title},          // kept as stored
+        {notice + "x", &stored, notice + "x"},  // edited: taken as typed
+        {"new", &stored, "new"},
+        {notice, nullptr, notice},  // a new entry has nothing stored to keep
+    };
+    for (const auto& c : cases) {
+        Texts texts = shown;
+        texts[form_field_index("title")] = c.title_text;
+        const json::Object entry = mde::editor::collect_form(texts, c.stored);
+        EXPECT_EQ(entry.at("title").as_string(), c.saved_title);
+        EXPECT_EQ(entry.at("song_id"), json::Value(5));
+    }
+    // A notice of another length is text like any other.
+    Texts texts = shown;
+    texts[form_field_index("title")] = mde::editor::held_back_notice(FIELD_TEXT_LIMIT + 5);
+    EXPECT_EQ(mde::editor::collect_form(texts, &stored).at("title").as_string(),
+              texts[form_field_index("title")]);
+}
+
 json::Value with_id(json::Value id) {
     return json::Value(json::Object{{"song_id", std::move(id)}});
 }

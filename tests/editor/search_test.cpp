@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/song_list.hpp"
 #include "json/reader.hpp"
 
 namespace {
@@ -28,11 +29,6 @@ TEST(SearchKey, TrimsWhiteSpaceAndLowerCasesFully) {
         {"ÀÉÎ", "àéî"},
         {"カタカナ ひらがな", "カタカナ ひらがな"},  // no kana folding
         {"ΑΣ", "ας"},                                // the final sigma in context
-        {"A\xED\xA0\x80"
-         "B",
-         "a\xED\xA0\x80"
-         "b"},
-        {"Ä\xED\xA0\x80Ö", "ä\xED\xA0\x80ö"},
         {std::string("A\0B", 3), std::string("a\0b", 3)},
         {std::string("Ä\0Ö", 5), std::string("ä\0ö", 5)},
         {std::string("\0", 1), std::string("\0", 1)},  // NUL is no white space
@@ -40,6 +36,33 @@ TEST(SearchKey, TrimsWhiteSpaceAndLowerCasesFully) {
     for (const Case& c : cases) {
         EXPECT_EQ(search_key(c.text), c.expected) << c.text;
     }
+}
+
+TEST(SearchKey, ABrokenCharacterMatchesNothing) {
+    // Halves of U+1F3B5 as the search field gives them when Tk's cursor split
+    // the pair; whole characters beyond U+FFFF search as usual.
+    const std::string texts[] = {"\xED\xA0\xBC",
+                                 "A\xED\xA0\x80"
+                                 "B",
+                                 "🎵\xED\xBE\xB5", " \xED\xBF\xBF "};
+    for (const std::string& text : texts) {
+        EXPECT_EQ(search_key(text), std::nullopt) << text;
+    }
+    EXPECT_EQ(search_key(" 🎵Ａ "), "🎵ａ");
+}
+
+TEST(SearchKey, ABrokenSearchFindsNoEntryEvenOneHoldingTheSameHalf) {
+    // A file may hold a lone surrogate as an escape; the list shows it, but a
+    // search with a broken character takes nothing and fails nothing.
+    const json::Array entries = json::parse(R"({"data": [
+        {"song_id": 1, "title": "\ud83cSong"},
+        {"song_id": 2, "title": "🎵Song"}]})")
+                                    .as_object()
+                                    .at("data")
+                                    .as_array();
+    EXPECT_EQ(mde::editor::list_positions(entries, "\xED\xA0\xBC", "song_id_asc"),
+              std::vector<std::size_t>{});
+    EXPECT_EQ(mde::editor::list_positions(entries, "🎵", "title_昇順"), std::vector<std::size_t>{1});
 }
 
 TEST(MatchText, JoinsIdTitleAndArtistByTheirTextForms) {

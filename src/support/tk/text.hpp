@@ -1,6 +1,12 @@
 // Text crossing between the program and Tcl. The program holds real UTF-8;
 // Tcl 8.6 holds a NUL as the two bytes C0 80 and a character beyond U+FFFF as
 // a surrogate pair, so every text is converted at the boundary.
+//
+// Tk's cursor can stop between the two halves of a pair, so a text read back
+// from a field may hold one half alone. The conversion never fails on it: a
+// lone surrogate comes out in its three-byte form (ED A0..BF xx), the form in
+// which the program's texts hold one read from a JSON escape. Such a text is
+// no well-formed UTF-8 (is_utf8() says so), which is how the editor tells it.
 #pragma once
 
 #include <tcl.h>

@@ -41,6 +41,36 @@ TEST_F(TextVarTest, TextsSurviveARoundTripThroughAnEntry) {
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
+TEST_F(TextVarTest, AHalfLeftByTheCursorComesBackInItsThreeByteForm) {
+    // U+1F3B5 is the pair D83C DF3C in Tk; index 1 stands between the halves.
+    const struct {
+        const char* first;
+        const char* last;
+        std::string left;
+        const char* length;  // in Tk's characters
+    } cases[] = {
+        {"1", "2", "\xED\xA0\xBCSong", "5"},  // Home, Right, Delete
+        {"0", "1", "\xED\xBE\xB5Song", "5"},  // Home, Delete
+        {"1", "end", "\xED\xA0\xBC", "1"},
+    };
+    for (const auto& c : cases) {
+        tk::TextVar var(interp, "🎵Song");
+        std::vector<std::string> seen;
+        var.on_change([&](const std::string& text) { seen.push_back(text); });
+        interp.call({"ttk::entry", ".e", "-textvariable", var.name()});
+        interp.call({".e", "delete", c.first, c.last});
+        EXPECT_EQ(var.get(), c.left);
+        EXPECT_EQ(seen, std::vector<std::string>{c.left});
+        EXPECT_EQ(interp.call({".e", "get"}), c.left);
+        // Set back, the half is one character of the field again.
+        var.set("");
+        var.set(c.left);
+        EXPECT_EQ(interp.call({".e", "get"}), c.left);
+        EXPECT_EQ(interp.call({".e", "index", "end"}), c.length);
+        interp.call({"destroy", ".e"});
+    }
+}
+
 TEST_F(TextVarTest, TellsOfChangesMadeInTheWidget) {
     tk::TextVar var(interp);
     std::vector<std::string> seen;

@@ -1,0 +1,67 @@
+#include "support/tk/typed_characters.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/tk/private_display.hpp"
+#include "support/tk/text_var.hpp"
+
+namespace {
+
+using mde::testing::xdotool;
+
+// A field with the focus on a display of its own, typed into with real keys.
+class TypedCharactersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tk::take_typed_characters_whole(interp);
+        interp.call({"wm", "geometry", ".", "400x100+0+0"});
+    }
+
+    // A field of `widget_class` bound to `var`, with the keyboard's focus.
+    void field(const char* widget_class) {
+        interp.call({widget_class, ".e", "-textvariable", var.name()});
+        interp.call({"pack", ".e"});
+        interp.call({"update"});
+        interp.call({"focus", "-force", ".e"});
+        interp.call({"update"});
+    }
+
+    std::string length() { return interp.call({"string", "length", interp.call({".e", "get"})}); }
+
+    mde::testing::PrivateDisplay display;
+    tk::Interp interp;
+    tk::TextVar var{interp};
+};
+
+// Typed, U+1F3B5 is a pair of halves like a pasted one, and BackSpace takes
+// the second half: no stray bytes behind it, none of the memory beyond.
+TEST_F(TypedCharactersTest, ACharacterBeyondTheBmpIsTypedAsThePairAPasteGives) {
+    for (const char* widget_class : {"ttk::entry", "entry"}) {
+        field(widget_class);
+        xdotool(interp, {"type", "--delay", "500", "x🎵"});
+        EXPECT_EQ(var.get(), "x🎵") << widget_class;
+        EXPECT_EQ(length(), "3") << widget_class;  // x and the two halves
+        EXPECT_EQ(interp.call({".e", "index", "insert"}), "3") << widget_class;
+
+        xdotool(interp, {"key", "--delay", "120", "BackSpace"});
+        EXPECT_EQ(var.get(), "x\xED\xA0\xBC") << widget_class;
+        xdotool(interp, {"key", "--delay", "120", "BackSpace"});
+        EXPECT_EQ(var.get(), "x") << widget_class;
+        interp.call({"destroy", ".e"});
+        var.set("");
+    }
+}
+
+TEST_F(TypedCharactersTest, OtherKeysTypeAsBefore) {
+    field("ttk::entry");
+    xdotool(interp, {"type", "--delay", "80", "a{b}[c] $d\\"});
+    EXPECT_EQ(var.get(), "a{b}[c] $d\\");
+    xdotool(interp, {"key", "--delay", "80", "Home", "Delete", "End", "BackSpace"});
+    EXPECT_EQ(var.get(), "{b}[c] $d");
+    xdotool(interp, {"type", "--delay", "500", "曲"});
+    EXPECT_EQ(var.get(), "{b}[c] $d曲");
+}
+
+}  // namespace
