@@ -22,3 +22,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 # Windows ones.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/${MDE_MINGW_PREFIX}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
+
+# GCC 12 warns falsely about "literal" + std::string at -O2 (its bug 105329).
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")

@@ -17,7 +17,8 @@
 #include "support/tk/tcl_library.hpp"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "support/windows_api.hpp"
+#include "windows_tcl_library.hpp"
 #endif
 
 namespace {
@@ -25,6 +26,9 @@ namespace {
 int run_editor(const char* argv0) {
     mde::ignore_file_size_signal();
     try {
+#ifdef _WIN32
+        mde::use_tcl_library_beside_program();
+#endif
         tk::init_tcl_library(argv0);
         tk::Interp tk(mde::desktop_identity());
         mde::set_window_icon(tk);

@@ -88,13 +88,17 @@ class AppTest : public ::testing::Test {
     static std::vector<std::string> all_log_messages() {
         return all_messages_of(read_file("app.log"));
     }
-    // The same without the line that says drops are enabled, which start-up
-    // writes on machines that have tkdnd and not on others.
+    // The same without the line that says whether drops are enabled, which
+    // depends on whether the machine has tkdnd.
     static std::vector<std::string> log_messages() { return messages_of(read_file("app.log")); }
 
     static std::vector<std::string> messages_of(const std::string& log) {
         std::vector<std::string> messages = all_messages_of(log);
         std::erase(messages, std::string("[INFO] tkdnd: enabled"));
+        std::erase_if(messages, [](const std::string& message) {
+            return message.starts_with(
+                "[WARN] drag-and-drop library (tkdnd) not available: can't find package tkdnd");
+        });
         return messages;
     }
 
@@ -107,6 +111,10 @@ class AppTest : public ::testing::Test {
                 end = log.size();
             }
             std::string line = log.substr(start, end - start);
+            // Windows' line ends are CR LF.
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
             bool stamped =
                 line.size() >= 20 && line[4] == '-' && line[13] == ':' && line[19] == ' ';
             if (stamped) {

@@ -11,7 +11,9 @@
 #include "app/tk_dialogs.hpp"
 #include "editor/form_entry.hpp"
 #include "json/reader.hpp"
+#ifndef _WIN32
 #include "support/tk/private_display.hpp"
+#endif
 
 namespace {
 
@@ -88,6 +90,7 @@ TEST_F(TextSafetyTest, ATitleTooLongForItsFieldIsHeldBackAndKept) {
     EXPECT_EQ(app->document().entries()[0].as_object().at("title").as_string(), "short");
 }
 
+#ifndef _WIN32
 // The window on a display of its own, for keys typed through the X server.
 struct OwnDisplay {
     mde::testing::PrivateDisplay display;
@@ -119,6 +122,7 @@ TEST_F(RealKeysTest, TypedCharacterBeyondTheBmpThenBackSpaceLeavesNoStrayBytes) 
     type_into(app->paths.e_title, {"key", "--delay", "120", "BackSpace", "BackSpace"});
     EXPECT_EQ(app->form_view().var("title").get(), "ax");
 }
+#endif
 
 // A dialog that, while it is open, gets Ctrl+S in its own field, as Tk's file
 // dialog does when the user presses it there: Tk's dialogs hold a grab.
