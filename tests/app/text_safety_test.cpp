@@ -23,7 +23,6 @@ using mde::testing::FakeDialogs;
 using mde::testing::read_file;
 using mde::testing::song;
 using mde::testing::write_file;
-using mde::testing::xdotool;
 
 class TextSafetyTest : public AppTest {
   protected:
@@ -91,6 +90,8 @@ TEST_F(TextSafetyTest, ATitleTooLongForItsFieldIsHeldBackAndKept) {
 }
 
 #ifndef _WIN32
+using mde::testing::xdotool;
+
 // The window on a display of its own, for keys typed through the X server.
 struct OwnDisplay {
     mde::testing::PrivateDisplay display;
