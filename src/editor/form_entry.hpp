@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "json/value.hpp"
 #include "editor/form_fields.hpp"
 #include "editor/whole_number.hpp"
+#include "json/value.hpp"
 
 namespace mde::editor {
 
@@ -28,8 +28,20 @@ class FormRefused : public std::runtime_error {
 // for the first field that fails. `texts` are in FORM_FIELDS order.
 json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts);
 
-// Throws FormRefused when title, artist, genre or bga_filename holds nothing
-// but white space.
+// A save refused for required fields that hold nothing but white space.
+class RequiredFieldsEmpty : public FormRefused {
+  public:
+    explicit RequiredFieldsEmpty(std::vector<std::string> keys);
+    // The empty fields' keys, in the order title, artist, genre, bga_filename.
+    const std::vector<std::string>& keys() const noexcept { return keys_; }
+
+  private:
+    std::vector<std::string> keys_;
+};
+
+// Throws RequiredFieldsEmpty when title, artist, genre or bga_filename holds
+// nothing but white space: "必須項目（title/artist/genre/bga_filename）は空にできません。"
+// and a line naming them ("\n空の項目：title, artist").
 void check_required_fields(const json::Object& entry);
 
 // The positions, in order, of the entries whose song id equals `id` (an entry
