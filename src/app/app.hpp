@@ -156,6 +156,8 @@ class App {
     bool _may_drop_changes();
 
     void _build_menu();
+    // Ctrl+F: the search field takes the focus with its text selected.
+    void _focus_search();
     void _build_ui();
     void _build_sort_and_search();
     void _build_song_list();

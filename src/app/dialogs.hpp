@@ -15,6 +15,9 @@ struct FileType {
 
 enum class Answer { Yes, No, Cancel };
 
+// The button that Return presses when the dialog opens.
+enum class DefaultButton { Yes, No };
+
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
@@ -26,7 +29,8 @@ class Dialogs {
                                                      const std::string& default_extension,
                                                      const std::vector<FileType>& filetypes) = 0;
     virtual void show_error(const std::string& title, const std::string& message) = 0;
-    virtual bool ask_yes_no(const std::string& title, const std::string& message) = 0;
+    virtual bool ask_yes_no(const std::string& title, const std::string& message,
+                            DefaultButton default_button) = 0;
     // はい, いいえ or キャンセル; closing the dialog counts as キャンセル.
     virtual Answer ask_yes_no_cancel(const std::string& title, const std::string& message) = 0;
 };

@@ -75,6 +75,7 @@ void App::cmd_new() {
 
     list_view_.clear_selection();
     form_.set_texts(texts);
+    tk_.call({"focus", paths.field_of("title")});
     status("新規作成モード（必要項目を入力して『変更を保存』）");
 }
 
@@ -85,6 +86,10 @@ void App::cmd_save_one() {
     try {
         try {
             planned = doc_.plan_form_save(form_.texts(), target);
+        } catch (const editor::RequiredFieldsEmpty& refused) {
+            dialogs_.show_error("エラー", refused.what());
+            tk_.call({"focus", paths.field_of(refused.keys().front())});
+            return;
         } catch (const editor::FormRefused& refused) {
             dialogs_.show_error("エラー", refused.what());
             return;
@@ -114,7 +119,8 @@ void App::cmd_delete() {
     const std::string question = "songID（" + text_form_of(entry, "song_id") +
                                  "）のデータを削除しますか？\n『" + text_form_of(entry, "title") +
                                  "』";
-    if (!dialogs_.ask_yes_no("確認", question)) {
+    // Return in the question keeps the song.
+    if (!dialogs_.ask_yes_no("確認", question, DefaultButton::No)) {
         return;
     }
 

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "app/app.hpp"
 #include "database/database_file.hpp"
 #include "database/settings.hpp"
@@ -53,13 +55,21 @@ void App::load_json(const std::string& path) {
     json::Value database = read_json(path);
     json::Object& members = database.as_object();
     json::Array& data = members.at("data").as_array();
-    ListRows rows = _compute_rows(data);
+    ListRows rows;
+    try {
+        rows = _compute_rows(data);
+    } catch (const std::exception& e) {
+        // Every failure to open names the file, as the reader's own do.
+        throw std::runtime_error(path + ": " + e.what());
+    }
 
     doc_.replace(path, std::move(members.at("data_ver")), std::move(data));
     _show_rows(std::move(rows));
     _update_edit_menu();
     status("読み込み完了");
     update_next_id_label();
+    // The arrows move through the songs at once.
+    tk_.call({"focus", paths.listbox});
 }
 
 void App::cmd_save() {

@@ -43,10 +43,14 @@ void App::_build_sort_and_search() {
         {"ttk::entry", paths.search_entry, "-width", "40", "-textvariable", search_var.name()});
     tk_.call({"pack", paths.search_entry, "-side", "left"});
     search_var.on_change([this](const std::string&) { _refresh_list_quietly(); });
+    // Escape empties the search, which shows the whole list again.
+    tk_.call({"bind", paths.search_entry, "<Escape>", callback([this] { search_var.set(""); })});
 }
 
 void App::_build_song_list() {
     list_view_.build(paths.list_pane, [this] { on_select(); });
+    // Delete asks as the button "曲データの削除" does.
+    tk_.call({"bind", paths.listbox, "<Delete>", callback([this] { cmd_delete(); })});
 }
 
 App::ListRows App::_compute_rows(std::span<const json::Value* const> view) {

@@ -2,6 +2,7 @@
 #include "database/settings.hpp"
 #include "support/files.hpp"
 #include "support/log.hpp"
+#include "support/paths.hpp"
 
 namespace mde {
 
@@ -19,6 +20,10 @@ void App::_add_tooltips() {
                 load_json(*last_json);
             } else {
                 log("[WARN] last database not found: " + *last_json);
+                // Shown where it is seen, without a second log line; a dialog
+                // would stop every start.
+                status_var.set("前回のファイルが見つかりません：" +
+                               path_to_utf8(path_from_utf8(*last_json).filename()));
             }
         } catch (const std::exception& e) {
             dialogs_.show_error("エラー",

@@ -42,9 +42,11 @@ void TkDialogs::show_error(const std::string& title, const std::string& message)
               "-message", message});
 }
 
-bool TkDialogs::ask_yes_no(const std::string& title, const std::string& message) {
+bool TkDialogs::ask_yes_no(const std::string& title, const std::string& message,
+                           DefaultButton default_button) {
     return tk_.call({"tk_messageBox", "-parent", ".", "-icon", "question", "-type", "yesno",
-                     "-title", title, "-message", message}) == "yes";
+                     "-default", default_button == DefaultButton::No ? "no" : "yes", "-title",
+                     title, "-message", message}) == "yes";
 }
 
 Answer TkDialogs::ask_yes_no_cancel(const std::string& title, const std::string& message) {

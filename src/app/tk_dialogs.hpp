@@ -16,7 +16,8 @@ class TkDialogs : public Dialogs {
                                              const std::string& default_extension,
                                              const std::vector<FileType>& filetypes) override;
     void show_error(const std::string& title, const std::string& message) override;
-    bool ask_yes_no(const std::string& title, const std::string& message) override;
+    bool ask_yes_no(const std::string& title, const std::string& message,
+                    DefaultButton default_button) override;
     Answer ask_yes_no_cancel(const std::string& title, const std::string& message) override;
 
   private:

@@ -9,8 +9,9 @@ namespace mde {
 
 // Reads and validates a database. Returns the whole top-level object (a Value
 // of kind Object holding "data_ver" and an array "data"). Throws
-// std::runtime_error with a readable text: the OS message with the path, the
-// UTF-8 decoder's or JSON parser's message (with line and column), or
+// std::runtime_error with a readable text naming the file: the OS message with
+// the path, the UTF-8 decoder's or JSON parser's message (with line and
+// column), or the path, ": " and
 // "JSONフォーマットが不正です（{data_ver, data: []} 必須）". Removes the
 // temporary files that saves of the database, killed part-way through, left
 // beside it.

@@ -20,7 +20,8 @@ json::Value read_json(const std::string& path) {
             return top;
         }
     }
-    throw std::runtime_error("JSONフォーマットが不正です（{data_ver, data: []} 必須）");
+    // Named like the reader's own failures, so the user knows which file it was.
+    throw std::runtime_error(path + ": JSONフォーマットが不正です（{data_ver, data: []} 必須）");
 }
 
 }  // namespace mde

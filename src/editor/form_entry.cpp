@@ -1,5 +1,7 @@
 #include "editor/form_entry.hpp"
 
+#include <utility>
+
 #include "database/song_entry.hpp"
 #include "editor/song_id.hpp"
 #include "editor/text_form.hpp"
@@ -110,13 +112,33 @@ json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts
     return entry;
 }
 
+namespace {
+
+std::string required_fields_message(const std::vector<std::string>& keys) {
+    std::string message =
+        "必須項目（title/artist/genre/bga_filename）は空にできません。\n空の項目：";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        message += (i == 0 ? "" : ", ") + keys[i];
+    }
+    return message;
+}
+
+}  // namespace
+
+RequiredFieldsEmpty::RequiredFieldsEmpty(std::vector<std::string> keys)
+    : FormRefused(required_fields_message(keys)), keys_(std::move(keys)) {}
+
 void check_required_fields(const json::Object& entry) {
+    std::vector<std::string> empty;
     for (std::string_view key : kRequired) {
         const json::Value* value = entry.find(key);
         if (value == nullptr || !value->is_string() ||
             trim_white_space(value->as_string()).empty()) {
-            throw FormRefused("必須項目（title/artist/genre/bga_filename）は空にできません。");
+            empty.emplace_back(key);
         }
+    }
+    if (!empty.empty()) {
+        throw RequiredFieldsEmpty(std::move(empty));
     }
 }
 

@@ -53,8 +53,20 @@ std::array<std::string, FORM_FIELD_COUNT> shown_form_texts(const json::Object& e
 // The notice a field shows for a held-back text of `characters` characters.
 std::string held_back_notice(std::size_t characters);
 
-// Throws FormRefused when title, artist, genre or bga_filename holds nothing
-// but white space.
+// A save refused for required fields that hold nothing but white space.
+class RequiredFieldsEmpty : public FormRefused {
+  public:
+    explicit RequiredFieldsEmpty(std::vector<std::string> keys);
+    // The empty fields' keys, in the order title, artist, genre, bga_filename.
+    const std::vector<std::string>& keys() const noexcept { return keys_; }
+
+  private:
+    std::vector<std::string> keys_;
+};
+
+// Throws RequiredFieldsEmpty when title, artist, genre or bga_filename holds
+// nothing but white space: "必須項目（title/artist/genre/bga_filename）は空にできません。"
+// and a line naming them ("\n空の項目：title, artist").
 void check_required_fields(const json::Object& entry);
 
 // The positions, in order, of the entries whose song id equals `id` (an entry

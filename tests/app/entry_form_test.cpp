@@ -111,7 +111,8 @@ TEST_F(EntryFormTest, NewProposesTheNextIdAndASaveAddsAndSelectsIt) {
     app->cmd_save_one();  // at once: the required fields are empty
     ASSERT_EQ(dialogs.of_kind("error").size(), 1u);
     EXPECT_EQ(dialogs.of_kind("error")[0].message,
-              "必須項目（title/artist/genre/bga_filename）は空にできません。");
+              "必須項目（title/artist/genre/bga_filename）は空にできません。\n空の項目：title, "
+              "artist, genre, bga_filename");
     fill_required("曲");
     app->cmd_save_one();
     EXPECT_EQ(app->status_var.get(), "1曲を追加しました");

@@ -20,6 +20,7 @@ struct AskedDialog {
     std::string default_extension;
     std::vector<mde::FileType> filetypes;
     std::string log_when_shown;  // app.log's content when the dialog opened
+    std::string default_button;  // "yes" or "no" for the yes/no questions
 };
 
 class FakeDialogs : public mde::Dialogs {
@@ -33,20 +34,27 @@ class FakeDialogs : public mde::Dialogs {
 
     std::optional<std::string> ask_open_path(const std::string& title,
                                              const std::vector<mde::FileType>& filetypes) override {
-        record({"open", title, "", "", filetypes, ""});
+        record({"open", title, "", "", filetypes, "", ""});
         return next_path();
     }
     std::optional<std::string> ask_save_path(const std::string& title,
                                              const std::string& default_extension,
                                              const std::vector<mde::FileType>& filetypes) override {
-        record({"save", title, "", default_extension, filetypes, ""});
+        record({"save", title, "", default_extension, filetypes, "", ""});
         return next_path();
     }
     void show_error(const std::string& title, const std::string& message) override {
-        record({"error", title, message, "", {}, ""});
+        record({"error", title, message, "", {}, "", ""});
     }
-    bool ask_yes_no(const std::string& title, const std::string& message) override {
-        record({"yes_no", title, message, "", {}, ""});
+    bool ask_yes_no(const std::string& title, const std::string& message,
+                    mde::DefaultButton default_button) override {
+        record({"yes_no",
+                title,
+                message,
+                "",
+                {},
+                "",
+                default_button == mde::DefaultButton::No ? "no" : "yes"});
         if (yes_no_answers.empty()) {
             return false;
         }
@@ -56,7 +64,7 @@ class FakeDialogs : public mde::Dialogs {
     }
 
     mde::Answer ask_yes_no_cancel(const std::string& title, const std::string& message) override {
-        record({"yes_no_cancel", title, message, "", {}, ""});
+        record({"yes_no_cancel", title, message, "", {}, "", ""});
         if (yes_no_cancel_answers.empty()) {
             return mde::Answer::Cancel;
         }

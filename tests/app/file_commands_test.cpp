@@ -97,13 +97,13 @@ struct BadDatabaseCase {
 TEST_F(FileCommandsTest, FailedOpenIsLoggedThenShownAndChangesNothing) {
     const BadDatabaseCase cases[] = {
         {"no_data.json", "{\"data_ver\": 32}",
-         "JSONフォーマットが不正です（{data_ver, data: []} 必須）"},
+         "no_data.json: JSONフォーマットが不正です（{data_ver, data: []} 必須）"},
         {"data_not_array.json", "{\"data_ver\": 32, \"data\": {}}",
-         "JSONフォーマットが不正です（{data_ver, data: []} 必須）"},
+         "data_not_array.json: JSONフォーマットが不正です（{data_ver, data: []} 必須）"},
         {"not_json.json", "{\"data_ver\": 32, \"data\": [}", ""},
         {"not_utf8.json", "{\"data_ver\": 32, \"data\": [\"\xFF\"]}", ""},
         {"entry_not_object.json", "{\"data_ver\": 32, \"data\": [7]}",
-         "data[0] is a whole number, not an object"},
+         "entry_not_object.json: data[0] is a whole number, not an object"},
         {"missing.json", "", ""},
     };
     write_file("music_data.json", database_text({song(1000, "曲")}));
@@ -129,6 +129,8 @@ TEST_F(FileCommandsTest, FailedOpenIsLoggedThenShownAndChangesNothing) {
         const std::string error = log[0].substr(std::string("[ERROR] open failed: ").size());
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_TRUE(starts_with(error, c.error)) << error;
+        // Whatever the failure, the dialog says which file it was.
+        EXPECT_NE(error.find(c.name), std::string::npos) << error;
         ASSERT_EQ(dialogs.asked.size(), 2u) << c.name;
         EXPECT_EQ(dialogs.asked[1].kind, "error");
         EXPECT_EQ(dialogs.asked[1].title, "エラー");
@@ -287,7 +289,8 @@ TEST_F(FileCommandsTest, FailedSaveKeepsThePathAndStillRemembersIt) {
     EXPECT_EQ(messages_of(errors[0].log_when_shown), log);
 
     EXPECT_EQ(app->document().path(), "no/such/dir/x.json");
-    EXPECT_EQ(shown_text(app->paths.status_label), "準備完了");
+    // The status line keeps what start-up said.
+    EXPECT_EQ(shown_text(app->paths.status_label), "前回のファイルが見つかりません：old.json");
     EXPECT_EQ(read_file("config.json"),
               "{\n  \"window\": 1,\n  \"last_json\": \"no/such/dir/x.json\"\n}");
 

@@ -200,7 +200,7 @@ TEST_F(SongListTest, OpenWhoseListCannotBeBuiltChangesNothing) {
     app->cmd_open();
     ASSERT_EQ(dialogs.of_kind("error").size(), 1u);
     EXPECT_EQ(dialogs.of_kind("error")[0].message,
-              "JSONの読み込みに失敗しました。\ndata[1] is a whole number, not an object");
+              "JSONの読み込みに失敗しました。\nbad.json: data[1] is a whole number, not an object");
     EXPECT_EQ(app->document().path(), "music_data.json");
     EXPECT_EQ(app->document().entries().size(), 1u);
     EXPECT_EQ(rows(), (std::vector<std::string>{"1  kept"}));
@@ -283,7 +283,8 @@ class LongSongListTest : public AppTest {
     // The texts of the items the tree holds, top to bottom.
     std::vector<std::string> items() {
         std::vector<std::string> texts;
-        for (const std::string& id : tk::split_list(tk.call({app->paths.listbox, "children", ""}))) {
+        for (const std::string& id :
+             tk::split_list(tk.call({app->paths.listbox, "children", ""}))) {
             texts.push_back(tk.call({app->paths.listbox, "item", id, "-text"}));
         }
         return texts;
@@ -390,7 +391,8 @@ TEST_F(LongSongListTest, KeysMoveTheSelectionOverTheWholeListAndTheFormFollows) 
     for (const auto& c : cases) {
         press(c.key);
         EXPECT_EQ(app->selected_position(), c.row) << c.key;
-        EXPECT_EQ(app->form_view().var("title").get(), "song " + std::to_string(c.row + 1)) << c.key;
+        EXPECT_EQ(app->form_view().var("title").get(), "song " + std::to_string(c.row + 1))
+            << c.key;
         EXPECT_EQ(tree_selection(), (std::vector<std::string>{std::to_string(c.row)})) << c.key;
         EXPECT_LE(list().top_row(), c.row) << c.key;
         EXPECT_LT(c.row, list().top_row() + page) << c.key;

@@ -50,15 +50,33 @@ TEST_F(StartupTest, MenuHoldsTheFileCommands) {
     build();
     const std::string menu = app->paths.file_menu;
     EXPECT_EQ(tk.call({".", "cget", "-menu"}), app->paths.menubar);
-    EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "0", "-label"}), "ファイル");
+    EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "0", "-label"}), "ファイル(F)");
     EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "0", "-menu"}), menu);
     EXPECT_EQ(tk.call({menu, "cget", "-tearoff"}), "0");
     EXPECT_EQ(tk.call({menu, "index", "end"}), "3");
-    EXPECT_EQ(tk.call({menu, "entrycget", "0", "-label"}), "開く...");
-    EXPECT_EQ(tk.call({menu, "entrycget", "1", "-label"}), "保存");
+    EXPECT_EQ(tk.call({menu, "entrycget", "0", "-label"}), "開く(O)...");
+    EXPECT_EQ(tk.call({menu, "entrycget", "0", "-accelerator"}), "Ctrl+O");
+    EXPECT_EQ(tk.call({menu, "entrycget", "1", "-label"}), "保存(S)");
     EXPECT_EQ(tk.call({menu, "entrycget", "1", "-accelerator"}), "Ctrl+S");
     EXPECT_EQ(tk.call({menu, "type", "2"}), "separator");
-    EXPECT_EQ(tk.call({menu, "entrycget", "3", "-label"}), "終了");
+    EXPECT_EQ(tk.call({menu, "entrycget", "3", "-label"}), "終了(X)");
+    // Alt and the letter in brackets picks each: the underline is under it.
+    const struct {
+        std::string menu;
+        std::string index;
+        std::string letter;
+    } mnemonics[] = {{app->paths.menubar, "0", "F"},
+                     {app->paths.menubar, "1", "E"},
+                     {menu, "0", "O"},
+                     {menu, "1", "S"},
+                     {menu, "3", "X"},
+                     {app->paths.edit_menu, "0", "U"},
+                     {app->paths.edit_menu, "1", "R"}};
+    for (const auto& m : mnemonics) {
+        const std::string label = tk.call({m.menu, "entrycget", m.index, "-label"});
+        const std::string underline = tk.call({m.menu, "entrycget", m.index, "-underline"});
+        EXPECT_EQ(tk.call({"string", "index", label, underline}), m.letter) << label;
+    }
 }
 
 // Where the regions stand is checked below and by the layout tests.
@@ -152,13 +170,13 @@ TEST_P(FailedReopenTest, ShowsTheOpenDialogWithoutAnErrorLine) {
     EXPECT_EQ(shown_text(app->paths.status_label), "準備完了");
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, FailedReopenTest,
-                         ::testing::Values(FailedReopenCase{"{\"data_ver\": 32}", kFormatError},
-                                           FailedReopenCase{"{\"data_ver\": 32, \"data\": [",
-                                                            "broken.json: expected a value"},
-                                           FailedReopenCase{
-                                               "{\"data_ver\": 7, \"data\": [{}, \"曲\"]}",
-                                               "data[1] is a text, not an object"}));
+INSTANTIATE_TEST_SUITE_P(
+    Startup, FailedReopenTest,
+    ::testing::Values(FailedReopenCase{"{\"data_ver\": 32}", "broken.json: " + kFormatError},
+                      FailedReopenCase{"{\"data_ver\": 32, \"data\": [",
+                                       "broken.json: expected a value"},
+                      FailedReopenCase{"{\"data_ver\": 7, \"data\": [{}, \"曲\"]}",
+                                       "broken.json: data[1] is a text, not an object"}));
 
 struct LastJsonCase {
     std::string config;

@@ -48,13 +48,13 @@ class UndoRedoTest : public AppTest {
 };
 
 TEST_F(UndoRedoTest, TheEditMenuFollowsTheFileMenu) {
-    EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "0", "-label"}), "ファイル");
-    EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "1", "-label"}), "編集");
+    EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "0", "-label"}), "ファイル(F)");
+    EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "1", "-label"}), "編集(E)");
     const std::string& menu = app->paths.edit_menu;
     EXPECT_EQ(tk.call({menu, "cget", "-tearoff"}), "0");
-    EXPECT_EQ(tk.call({menu, "entrycget", "0", "-label"}), "元に戻す");
+    EXPECT_EQ(tk.call({menu, "entrycget", "0", "-label"}), "元に戻す(U)");
     EXPECT_EQ(tk.call({menu, "entrycget", "0", "-accelerator"}), "Ctrl+Z");
-    EXPECT_EQ(tk.call({menu, "entrycget", "1", "-label"}), "やり直し");
+    EXPECT_EQ(tk.call({menu, "entrycget", "1", "-label"}), "やり直し(R)");
     EXPECT_EQ(tk.call({menu, "entrycget", "1", "-accelerator"}), "Ctrl+Y");
     EXPECT_EQ(menu_states(), (Strings{"disabled", "disabled"}));
 }

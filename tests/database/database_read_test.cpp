@@ -81,7 +81,7 @@ TEST_F(DatabaseRead, RefusesATopLevelOfAnotherShape) {
             mde::read_json(file);
             ADD_FAILURE() << "no error for: " << text;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), kBadShape) << text;
+            EXPECT_EQ(std::string(e.what()), file + ": " + kBadShape) << text;
         }
     }
 }

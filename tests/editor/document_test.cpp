@@ -189,7 +189,8 @@ TEST(Document, RefusalsChangeNothing) {
     FormTexts no_title = form(5, " ");
     const std::vector<Case> cases = {
         {"level", bad_level, 0, "SPA_level は 0〜99 で入力してください"},
-        {"required", no_title, 0, "必須項目（title/artist/genre/bga_filename）は空にできません。"},
+        {"required", no_title, 0,
+         "必須項目（title/artist/genre/bga_filename）は空にできません。\n空の項目：title"},
         {"add duplicate", form(3, "x"), std::nullopt, "song_id 3 は既に存在します。"},
         {"update onto another id", form(9, "x"), 0, "song_id 9 は既に存在します。"},
     };

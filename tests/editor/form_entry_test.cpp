@@ -84,9 +84,12 @@ TEST(CollectForm, FirstFailingFieldInReadingOrderIsReported) {
         // Numbers before the required fields.
         {filled({{"title", ""}, {"volume", "abc"}}), "volume は整数で入力してください"},
         {filled({{"title", " \u3000"}}),
-         "必須項目（title/artist/genre/bga_filename）は空にできません。"},
+         "必須項目（title/artist/genre/bga_filename）は空にできません。\n空の項目：title"},
         {filled({{"bga_filename", ""}}),
-         "必須項目（title/artist/genre/bga_filename）は空にできません。"},
+         "必須項目（title/artist/genre/bga_filename）は空にできません。\n空の項目：bga_filename"},
+        {filled({{"artist", " "}, {"genre", ""}, {"bga_filename", "\t"}}),
+         "必須項目（title/artist/genre/bga_filename）は空にできません。\n空の項目：artist, genre, "
+         "bga_filename"},
         {filled({{"title_ascii", ""}}), "saved"},
         {filled(), "saved"},
     };
