@@ -37,7 +37,10 @@ class KeysTest : public AppTest {
 
 TEST_F(KeysTest, OpeningGivesTheListTheFocus) {
     EXPECT_EQ(focus(), app->paths.listbox);
-    // The arrows work at once: the next song is shown.
+    // The arrows work at once: the next song is shown. Tk hands a generated key
+    // only to a window of the display's focus, which a test window beside this
+    // one may hold: the window takes it back first.
+    tk.call({"focus", "-force", app->paths.listbox});
     tk.call({"event", "generate", app->paths.listbox, "<KeyPress-Down>"});
     tk.process_events();
     EXPECT_EQ(app->form_view().var("title").get(), "two");
