@@ -185,6 +185,9 @@ TEST_F(DialogKeyTest, CtrlSDoesNothingWhileADialogIsOpen) {
 // dialog takes the open dialog's place, and nothing is saved. Escape, pressed
 // again and again, closes whatever dialog stands.
 TEST_F(DialogKeyTest, CtrlSInTksOwnOpenDialogIsIgnored) {
+    if (tk.call({"tk", "windowingsystem"}) != "x11") {
+        GTEST_SKIP() << "the system's own dialogs hold the window's keys themselves";
+    }
     mde::TkDialogs tk_dialogs(tk);
     build_with(tk_dialogs);
     std::vector<std::string> grabs;
