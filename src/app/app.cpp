@@ -22,10 +22,10 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
                  }),
       form_(tk, paths) {
     tk_.call({"wm", "title", ".", APP_TITLE});
-    tk_.call({"wm", "geometry", ".", "1200x720"});
-    tk_.call({"wm", "minsize", ".", "1000", "640"});
     _build_menu();
     _build_ui();
+    fit_window({std::stoi(tk_.call({"winfo", "screenwidth", "."})),
+                std::stoi(tk_.call({"winfo", "screenheight", "."}))});
     _check_dnd();
 }
 

@@ -20,7 +20,10 @@ struct WidgetPaths {
     const std::string list_pane = ".main_pane.list_pane";
     const std::string form_pane = ".main_pane.form_pane";
     const std::string listbox = ".main_pane.list_pane.listbox";
-    const std::string form = ".main_pane.form_pane.form";
+    const std::string form_canvas = ".main_pane.form_pane.canvas";
+    const std::string form_xscroll = ".main_pane.form_pane.xscroll";
+    const std::string form_yscroll = ".main_pane.form_pane.yscroll";
+    const std::string form = form_canvas + ".form";
     const std::string e_song_id = form + ".e_song_id";
     const std::string e_title = form + ".e_title";
     const std::string e_title_ascii = form + ".e_title_ascii";
