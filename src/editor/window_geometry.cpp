@@ -51,6 +51,69 @@ WindowSizes window_sizes(Size designed, Size designed_minimum, Size content, dou
     return {initial, minimum};
 }
 
+namespace {
+
+// A whole number of at most six digits, with a sign when `signed_number`;
+// moves `text` past it.
+std::optional<int> take_number(std::string_view& text, bool signed_number) {
+    bool negative = false;
+    if (signed_number && !text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    std::size_t digits = 0;
+    int value = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        if (digits == 6) {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    text.remove_prefix(digits);
+    return negative ? -value : value;
+}
+
+bool take_char(std::string_view& text, char c) {
+    if (text.empty() || text.front() != c) {
+        return false;
+    }
+    text.remove_prefix(1);
+    return true;
+}
+
+}  // namespace
+
+std::optional<Placement> parse_geometry(std::string_view text) {
+    const std::optional<int> width = take_number(text, false);
+    if (!width || !take_char(text, 'x')) {
+        return std::nullopt;
+    }
+    const std::optional<int> height = take_number(text, false);
+    if (!height || !take_char(text, '+')) {
+        return std::nullopt;
+    }
+    const std::optional<int> x = take_number(text, true);
+    if (!x || !take_char(text, '+')) {
+        return std::nullopt;
+    }
+    const std::optional<int> y = take_number(text, true);
+    if (!y || !text.empty()) {
+        return std::nullopt;
+    }
+    return Placement{{*width, *height}, *x, *y};
+}
+
+bool fits_screen(const Placement& placement, Size screen, Size minimum) {
+    return placement.size.width >= minimum.width && placement.size.height >= minimum.height &&
+           placement.x >= 0 && placement.y >= 0 &&
+           placement.x + placement.size.width <= screen.width &&
+           placement.y + placement.size.height <= screen.height;
+}
+
 std::string geometry_text(Size size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }

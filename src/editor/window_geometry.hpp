@@ -3,7 +3,9 @@
 // asks Tk for the numbers and applies the result.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace mde::editor {
 
@@ -39,6 +41,20 @@ struct WindowSizes {
 // Neither is larger than the screen less its margin: there the form scrolls.
 WindowSizes window_sizes(Size designed, Size designed_minimum, Size content, double scaling,
                          Size screen);
+
+// A window's size and place on the screen.
+struct Placement {
+    Size size;
+    int x = 0;
+    int y = 0;
+};
+
+// "WxH+X+Y" as Tk's wm geometry gives it ("+-5" for a negative place);
+// nothing for any other text.
+std::optional<Placement> parse_geometry(std::string_view text);
+
+// Whether the window, at least `minimum` large, lies wholly on the screen.
+bool fits_screen(const Placement& placement, Size screen, Size minimum);
 
 // "WxH" or "WxH+X+Y" as Tk's wm geometry takes it.
 std::string geometry_text(Size size);

@@ -61,6 +61,50 @@ TEST(WindowSizes, TheLargerOfTheDesignAndTheContentWithinTheScreen) {
     }
 }
 
+TEST(ParseGeometry, TakesWhatTkGivesAndNothingElse) {
+    const struct {
+        const char* text;
+        bool valid;
+        int width, height, x, y;
+    } cases[] = {
+        {"1200x720+10+20", true, 1200, 720, 10, 20},
+        {"1200x720+-5+0", true, 1200, 720, -5, 0},
+        {"1200x720", false, 0, 0, 0, 0},
+        {"1200x720+10", false, 0, 0, 0, 0},
+        {"1200x720+10+20 ", false, 0, 0, 0, 0},
+        {"x720+10+20", false, 0, 0, 0, 0},
+        {"1200X720+10+20", false, 0, 0, 0, 0},
+        {"99999999x720+0+0", false, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto placement = mde::editor::parse_geometry(c.text);
+        ASSERT_EQ(placement.has_value(), c.valid) << c.text;
+        if (placement) {
+            EXPECT_EQ(placement->size, (Size{c.width, c.height})) << c.text;
+            EXPECT_EQ(placement->x, c.x) << c.text;
+            EXPECT_EQ(placement->y, c.y) << c.text;
+        }
+    }
+}
+
+TEST(FitsScreen, WhollyOnTheScreenAndNotBelowTheMinimum) {
+    const Size screen{1920, 1080};
+    const Size minimum{1000, 640};
+    const struct {
+        mde::editor::Placement placement;
+        bool fits;
+    } cases[] = {
+        {{{1200, 720}, 0, 0}, true},    {{{1200, 720}, 720, 360}, true},
+        {{{1200, 720}, 721, 0}, false}, {{{1200, 720}, -1, 0}, false},
+        {{{1200, 720}, 0, 361}, false}, {{{900, 720}, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mde::editor::fits_screen(c.placement, screen, minimum), c.fits)
+            << mde::editor::geometry_text(c.placement.size, c.placement.x, c.placement.y);
+    }
+}
+
 TEST(GeometryText, AsTkTakesIt) {
     EXPECT_EQ(mde::editor::geometry_text({1200, 720}), "1200x720");
     EXPECT_EQ(mde::editor::geometry_text({1200, 720}, 10, 20), "1200x720+10+20");
