@@ -24,8 +24,10 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
     tk_.call({"wm", "title", ".", APP_TITLE});
     _build_menu();
     _build_ui();
-    fit_window({std::stoi(tk_.call({"winfo", "screenwidth", "."})),
-                std::stoi(tk_.call({"winfo", "screenheight", "."}))});
+    const editor::Size screen{std::stoi(tk_.call({"winfo", "screenwidth", "."})),
+                              std::stoi(tk_.call({"winfo", "screenheight", "."}))};
+    fit_window(screen);
+    _restore_window_place(screen);
     _check_dnd();
 }
 
@@ -35,6 +37,9 @@ App::~App() {
     try {
         if (!startup_timer_.empty()) {
             tk_.call({"after", "cancel", startup_timer_});
+        }
+        if (!place_timer_.empty()) {
+            tk_.call({"after", "cancel", place_timer_});
         }
         if (tk_.has_main_window()) {
             tk_.call({"destroy", "."});

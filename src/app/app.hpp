@@ -166,6 +166,11 @@ class App {
     void _make_form_scroll();
     void _fit_form_canvas();
     void _place_divider();
+    // The window's place and the divider in the settings file.
+    void _restore_window_place(editor::Size screen);
+    void _save_window_place_later();
+    void _save_window_place();
+    std::string _window_place_text();
     void _build_bms_drop_area();
     void _attach_tooltips();
     // Imports the first path the drop area or the hint label takes.
@@ -191,6 +196,10 @@ class App {
     bool startup_done_ = false;
     editor::WindowSizes window_sizes_;
     bool divider_placed_ = false;
+    std::optional<int> saved_divider_;
+    // The place last written (or found at start), as _window_place_text().
+    std::string saved_place_;
+    std::string place_timer_;
 };
 
 }  // namespace mde

@@ -206,8 +206,13 @@ void App::_place_divider() {
     // The form pane takes two thirds of any narrowing of the window.
     const int shrink =
         std::max(window_sizes_.initial.width - window_sizes_.minimum.width, 0) * 2 / 3;
-    const int position = std::max(std::min(width / 3, width - pad - form_needs - shrink), 0);
+    int position = std::max(std::min(width / 3, width - pad - form_needs - shrink), 0);
+    // The remembered divider, when it leaves the form its width.
+    if (saved_divider_ && *saved_divider_ > 0 && *saved_divider_ <= width - pad - form_needs) {
+        position = *saved_divider_;
+    }
     tk_.call({paths.main_pane, "sashpos", "0", std::to_string(position)});
+    saved_place_ = _window_place_text();
 }
 
 }  // namespace mde

@@ -25,14 +25,16 @@ void warn_load_failed(const std::string& reason) {
 
 // What the file holds; an empty object when it is missing; nothing, with a
 // warning, when it is there but cannot be read or parsed.
-std::optional<json::Value> read_config() {
+std::optional<json::Value> read_config(bool warn = true) {
     try {
         if (!path_exists(CONFIG_FILE)) {
             return json::Value(json::Object{});
         }
         return json::parse_file(CONFIG_FILE);
     } catch (const std::exception& e) {
-        warn_load_failed(e.what());
+        if (warn) {
+            warn_load_failed(e.what());
+        }
         return std::nullopt;
     }
 }
@@ -127,8 +129,14 @@ void remember_last_json(const std::string& path) {
 }
 
 WindowSettings configured_window() {
-    json::Object cfg = config_object(load_config());
+    // A file that cannot be read, or holds no object, is warned about once,
+    // when the start-up step reads "last_json".
+    std::optional<json::Value> read = read_config(false);
     WindowSettings settings;
+    if (!read || !read->is_object()) {
+        return settings;
+    }
+    const json::Object& cfg = read->as_object();
     if (const json::Value* geometry = cfg.find("window_geometry")) {
         if (geometry->is_string()) {
             settings.geometry = std::string(geometry->as_string());

@@ -36,8 +36,9 @@ std::optional<std::string> configured_last_json();
 // made it is left as it was.
 void remember_last_json(const std::string& path);
 
-// The window's remembered place; a member that is missing is nothing, one of
-// another kind (or a divider that is no whole number from 0 up) is nothing
+// The window's remembered place; a member that is missing is nothing, as is
+// every member of a file that cannot be read (configured_last_json() warns of
+// that); one of another kind (or a divider that is no whole number from 0 up) is nothing
 // with a "[WARN] config load failed: " line.
 struct WindowSettings {
     std::optional<std::string> geometry;
