@@ -15,6 +15,7 @@ struct WidgetPaths {
     const std::string sort_combo = ".top_bar.sort_combo";
     const std::string search_label = ".top_bar.search_label";
     const std::string search_entry = ".top_bar.search_entry";
+    const std::string count_label = ".top_bar.count_label";
     const std::string btn_open = ".top_bar.btn_open";
     const std::string main_pane = ".main_pane";
     const std::string list_pane = ".main_pane.list_pane";
