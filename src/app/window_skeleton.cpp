@@ -207,6 +207,10 @@ void App::_place_divider() {
     const int shrink =
         std::max(window_sizes_.initial.width - window_sizes_.minimum.width, 0) * 2 / 3;
     int position = std::max(std::min(width / 3, width - pad - form_needs - shrink), 0);
+    // Where the form cannot have its width anyway (a small screen: it
+    // scrolls), the list still keeps the width it asks for.
+    const int list_needs = number_of(tk_, {"winfo", "reqwidth", paths.list_pane});
+    position = std::max(position, std::min(width / 3, list_needs));
     // The remembered divider, when it leaves the form its width.
     if (saved_divider_ && *saved_divider_ > 0 && *saved_divider_ <= width - pad - form_needs) {
         position = *saved_divider_;
