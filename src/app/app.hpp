@@ -166,6 +166,7 @@ class App {
     void _make_form_scroll();
     void _fit_form_canvas();
     void _place_divider();
+    void _bind_form_wheel();
     // The window's place and the divider in the settings file.
     void _restore_window_place(editor::Size screen);
     void _save_window_place_later();

@@ -4,6 +4,7 @@
 
 #include "app/app.hpp"
 #include "editor/window_geometry.hpp"
+#include "support/tk/text.hpp"
 
 namespace mde {
 
@@ -101,6 +102,7 @@ void App::_build_ui() {
               paths.form, "-tags", "form"});
     tk_.call({"bind", paths.form_canvas, "<Configure>", callback([this] { _fit_form_canvas(); })});
     _fit_form_canvas();
+    _bind_form_wheel();
 
     startup_timer_ = tk_.call({"after", kStartupDelayMs, callback([this] {
                                    _add_tooltips();
@@ -121,6 +123,36 @@ void App::_make_form_scroll() {
     tk_.call({"grid", paths.form_canvas, "-row", "0", "-column", "0", "-sticky", "nsew"});
     tk_.call({"grid", "rowconfigure", paths.form_pane, "0", "-weight", "1"});
     tk_.call({"grid", "columnconfigure", paths.form_pane, "0", "-weight", "1"});
+}
+
+// The mouse wheel over any part of the form scrolls it: the form's controls
+// carry a binding tag of their own for it, behind their other tags.
+void App::_bind_form_wheel() {
+    constexpr const char* kWheelTag = "MdeFormWheel";
+    commands_.push_back(tk_.command(
+        [this](const std::vector<std::string>& args) {
+            const int delta = std::stoi(args.at(0));
+            if (delta != 0) {
+                tk_.call({paths.form_canvas, "yview", "scroll", delta > 0 ? "-1" : "1", "units"});
+            }
+            return std::string();
+        },
+        1, 1, "delta"));
+    const std::string scroll = commands_.back().name();
+    tk_.call({"bind", kWheelTag, "<MouseWheel>", tk::List{scroll, "%D"}});
+    tk_.call({"bind", kWheelTag, "<Button-4>", tk::List{scroll, "120"}});
+    tk_.call({"bind", kWheelTag, "<Button-5>", tk::List{scroll, "-120"}});
+    std::vector<std::string> pending{paths.form_canvas};
+    while (!pending.empty()) {
+        const std::string widget = pending.back();
+        pending.pop_back();
+        std::vector<std::string> tags = tk::split_list(tk_.call({"bindtags", widget}));
+        tags.push_back(kWheelTag);
+        tk_.call({"bindtags", widget, tk::List(tags)});
+        for (std::string& child : tk::split_list(tk_.call({"winfo", "children", widget}))) {
+            pending.push_back(std::move(child));
+        }
+    }
 }
 
 // The canvas asks for the form's whole size, so the window's request is the

@@ -190,6 +190,11 @@ TEST_F(LayoutTest, ASmallerScreenScrollsTheForm) {
         }
     }
     EXPECT_EQ(tk.call({"winfo", "ismapped", p.form_yscroll}), "1");
+    // The wheel over a field scrolls the form.
+    tk.call({p.form_canvas, "yview", "moveto", "0"});
+    tk.call({"event", "generate", p.e_title, "<Button-5>"});
+    tk.call({"update"});
+    EXPECT_GT(std::stod(tk::split_list(tk.call({p.form_canvas, "yview"})).at(0)), 0.0);
 }
 
 // The form reads top to bottom in the fields' order, each label left of its
