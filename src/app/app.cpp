@@ -24,10 +24,12 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
       form_(tk, paths) {
     tk::take_typed_characters_whole(tk_);  // before any field exists
     tk_.call({"wm", "title", ".", APP_TITLE});
-    tk_.call({"wm", "geometry", ".", "1200x720"});
-    tk_.call({"wm", "minsize", ".", "1000", "640"});
     _build_menu();
     _build_ui();
+    const editor::Size screen{std::stoi(tk_.call({"winfo", "screenwidth", "."})),
+                              std::stoi(tk_.call({"winfo", "screenheight", "."}))};
+    fit_window(screen);
+    _restore_window_place(screen);
     _check_dnd();
 }
 
@@ -37,6 +39,9 @@ App::~App() {
     try {
         if (!startup_timer_.empty()) {
             tk_.call({"after", "cancel", startup_timer_});
+        }
+        if (!place_timer_.empty()) {
+            tk_.call({"after", "cancel", place_timer_});
         }
         if (tk_.has_main_window()) {
             tk_.call({"destroy", "."});

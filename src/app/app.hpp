@@ -21,6 +21,7 @@
 #include "app/song_list_view.hpp"
 #include "app/widget_paths.hpp"
 #include "editor/document.hpp"
+#include "editor/window_geometry.hpp"
 #include "json/value.hpp"
 #include "support/tk/interp.hpp"
 #include "support/tk/text_var.hpp"
@@ -107,6 +108,11 @@ class App {
         return tooltips_;
     }
 
+    // Sizes the window for this screen: the larger of its designed size and
+    // what its content asks for, scaled to the display, within the screen
+    // (then the form scrolls). The constructor calls it with the real screen.
+    void fit_window(editor::Size screen);
+
     // Whether this window's toolkit has tkdnd loaded.
     bool dnd_enabled() const noexcept { return dnd_enabled_; }
 
@@ -162,6 +168,16 @@ class App {
     void _build_sort_and_search();
     void _build_song_list();
     void _build_form();
+    // The form inside a canvas that scrolls it where its pane is smaller.
+    void _make_form_scroll();
+    void _fit_form_canvas();
+    void _place_divider();
+    void _bind_form_wheel();
+    // The window's place and the divider in the settings file.
+    void _restore_window_place(editor::Size screen);
+    void _save_window_place_later();
+    void _save_window_place();
+    std::string _window_place_text();
     void _build_bms_drop_area();
     void _attach_tooltips();
     // Imports the first path the drop area or the hint label takes.
@@ -185,6 +201,12 @@ class App {
     std::vector<std::unique_ptr<tk::TooltipHelper>> tooltips_;
     std::string startup_timer_;
     bool startup_done_ = false;
+    editor::WindowSizes window_sizes_;
+    bool divider_placed_ = false;
+    std::optional<int> saved_divider_;
+    // The place last written (or found at start), as _window_place_text().
+    std::string saved_place_;
+    std::string place_timer_;
 };
 
 }  // namespace mde

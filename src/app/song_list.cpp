@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "editor/song_count.hpp"
 #include "editor/song_list.hpp"
+#include "editor/window_geometry.hpp"
 #include "support/log.hpp"
 
 namespace mde {
@@ -42,6 +44,9 @@ void App::_build_sort_and_search() {
     tk_.call(
         {"ttk::entry", paths.search_entry, "-width", "40", "-textvariable", search_var.name()});
     tk_.call({"pack", paths.search_entry, "-side", "left"});
+    // The rows shown of all the songs, updated on every rebuild.
+    tk_.call({"ttk::label", paths.count_label, "-text", editor::song_count_text(0, 0)});
+    tk_.call({"pack", paths.count_label, "-side", "left", "-padx", editor::scaled_distance(8)});
     search_var.on_change([this](const std::string&) { _refresh_list_quietly(); });
     // Escape empties the search, which shows the whole list again.
     tk_.call({"bind", paths.search_entry, "<Escape>", callback([this] { search_var.set(""); })});
@@ -74,6 +79,8 @@ App::ListRows App::_rows_or_none(std::span<const json::Value* const> view, std::
 
 void App::_show_rows(ListRows rows) {
     filtered_indices_ = std::move(rows.positions);
+    tk_.call({paths.count_label, "configure", "-text",
+              editor::song_count_text(filtered_indices_.size(), doc_.entries().size())});
     list_view_.show();
     if (!filtered_indices_.empty()) {
         list_view_.select_row(0);

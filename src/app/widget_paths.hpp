@@ -15,12 +15,16 @@ struct WidgetPaths {
     const std::string sort_combo = ".top_bar.sort_combo";
     const std::string search_label = ".top_bar.search_label";
     const std::string search_entry = ".top_bar.search_entry";
+    const std::string count_label = ".top_bar.count_label";
     const std::string btn_open = ".top_bar.btn_open";
     const std::string main_pane = ".main_pane";
     const std::string list_pane = ".main_pane.list_pane";
     const std::string form_pane = ".main_pane.form_pane";
     const std::string listbox = ".main_pane.list_pane.listbox";
-    const std::string form = ".main_pane.form_pane.form";
+    const std::string form_canvas = ".main_pane.form_pane.canvas";
+    const std::string form_xscroll = ".main_pane.form_pane.xscroll";
+    const std::string form_yscroll = ".main_pane.form_pane.yscroll";
+    const std::string form = form_canvas + ".form";
     const std::string e_song_id = form + ".e_song_id";
     const std::string e_title = form + ".e_title";
     const std::string e_title_ascii = form + ".e_title_ascii";

@@ -1,7 +1,12 @@
+#include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/app.hpp"
+#include "editor/window_geometry.hpp"
+#include "support/tk/text.hpp"
 
 namespace mde {
 
@@ -87,39 +92,204 @@ void App::_update_edit_menu() {
               doc_.can_redo() ? "normal" : "disabled"});
 }
 
+namespace {
+
+// Paddings are given for a 96 dpi display; Tk scales them to this one.
+std::string px(int pixels) {
+    return editor::scaled_distance(pixels);
+}
+
+int number_of(tk::Interp& tk, std::initializer_list<tk::Word> words) {
+    return std::stoi(tk.call(words));
+}
+
+}  // namespace
+
 void App::_build_ui() {
     // Top bar: the list's sort and search controls go in from the left edge;
     // the open button stands at the right end.
     tk_.call({"ttk::frame", paths.top_bar});
-    tk_.call({"pack", paths.top_bar, "-side", "top", "-fill", "x", "-padx", "8", "-pady", "4"});
+    tk_.call({"pack", paths.top_bar, "-side", "top", "-fill", "x", "-padx", px(8), "-pady", px(4)});
     _build_sort_and_search();
     tk_.call({"ttk::button", paths.btn_open, "-text", "JSONを開く...", "-command",
               callback([this] { cmd_open(); })});
     tk_.call({"pack", paths.btn_open, "-side", "right"});
 
+    // Status bar, packed before the main area so that it keeps its line at
+    // every size: the main area is the one to give up height.
+    tk_.call({"ttk::frame", paths.status_bar});
+    tk_.call({"pack", paths.status_bar, "-side", "bottom", "-fill", "x"});
+    tk_.call(
+        {"ttk::label", paths.status_label, "-textvariable", status_var.name(), "-anchor", "w"});
+    tk_.call({"pack", paths.status_label, "-side", "left", "-padx", px(8), "-pady", px(4)});
+    tk_.call({"ttk::button", paths.open_log_btn, "-text", "ログを開く", "-command",
+              callback([this] { open_log(); })});
+    tk_.call({"pack", paths.open_log_btn, "-side", "right", "-padx", px(8)});
+
     // Main area: list pane and form pane share every change of width 1 : 2.
     tk_.call({"ttk::panedwindow", paths.main_pane, "-orient", "horizontal"});
     tk_.call({"pack", paths.main_pane, "-side", "top", "-fill", "both", "-expand", "1", "-padx",
-              "8", "-pady", "4"});
+              px(8), "-pady", px(4)});
     tk_.call({"ttk::frame", paths.list_pane});
     tk_.call({"ttk::frame", paths.form_pane});
     tk_.call({paths.main_pane, "add", paths.list_pane, "-weight", "1"});
     tk_.call({paths.main_pane, "add", paths.form_pane, "-weight", "2"});
     _build_song_list();
+    _make_form_scroll();
     _build_form();
+    // The form lives in the canvas, not packed into it.
+    tk_.call({"pack", "forget", paths.form});
+    tk_.call({paths.form_canvas, "create", "window", "0", "0", "-anchor", "nw", "-window",
+              paths.form, "-tags", "form"});
+    tk_.call({"bind", paths.form_canvas, "<Configure>", callback([this] { _fit_form_canvas(); })});
+    _fit_form_canvas();
+    _bind_form_wheel();
 
-    // Status bar, packed after the main area so it is the first to lose
-    // height when the window is too short.
-    tk_.call({"ttk::frame", paths.status_bar});
-    tk_.call({"pack", paths.status_bar, "-side", "bottom", "-fill", "x"});
-    tk_.call(
-        {"ttk::label", paths.status_label, "-textvariable", status_var.name(), "-anchor", "w"});
-    tk_.call({"pack", paths.status_label, "-side", "left", "-padx", "8", "-pady", "4"});
-    tk_.call({"ttk::button", paths.open_log_btn, "-text", "ログを開く", "-command",
-              callback([this] { open_log(); })});
-    tk_.call({"pack", paths.open_log_btn, "-side", "right", "-padx", "8"});
+    startup_timer_ = tk_.call({"after", kStartupDelayMs, callback([this] {
+                                   _add_tooltips();
+                                   // The start-up step changes the hint's text.
+                                   _fit_form_canvas();
+                               })});
+}
 
-    startup_timer_ = tk_.call({"after", kStartupDelayMs, callback([this] { _add_tooltips(); })});
+void App::_make_form_scroll() {
+    tk_.call({"canvas", paths.form_canvas, "-highlightthickness", "0", "-borderwidth", "0",
+              "-background", tk_.call({"ttk::style", "lookup", "TFrame", "-background"}),
+              "-xscrollcommand", tk::List{paths.form_xscroll, "set"}, "-yscrollcommand",
+              tk::List{paths.form_yscroll, "set"}});
+    tk_.call({"ttk::scrollbar", paths.form_xscroll, "-orient", "horizontal", "-command",
+              tk::List{paths.form_canvas, "xview"}});
+    tk_.call({"ttk::scrollbar", paths.form_yscroll, "-orient", "vertical", "-command",
+              tk::List{paths.form_canvas, "yview"}});
+    tk_.call({"grid", paths.form_canvas, "-row", "0", "-column", "0", "-sticky", "nsew"});
+    tk_.call({"grid", "rowconfigure", paths.form_pane, "0", "-weight", "1"});
+    tk_.call({"grid", "columnconfigure", paths.form_pane, "0", "-weight", "1"});
+}
+
+// The mouse wheel over any part of the form scrolls it: the form's controls
+// carry a binding tag of their own for it, behind their other tags.
+void App::_bind_form_wheel() {
+    constexpr const char* kWheelTag = "MdeFormWheel";
+    commands_.push_back(tk_.command(
+        [this](const std::vector<std::string>& args) {
+            const int delta = std::stoi(args.at(0));
+            if (delta != 0) {
+                tk_.call({paths.form_canvas, "yview", "scroll", delta > 0 ? "-1" : "1", "units"});
+            }
+            return std::string();
+        },
+        1, 1, "delta"));
+    const std::string scroll = commands_.back().name();
+    tk_.call({"bind", kWheelTag, "<MouseWheel>", tk::List{scroll, "%D"}});
+    tk_.call({"bind", kWheelTag, "<Button-4>", tk::List{scroll, "120"}});
+    tk_.call({"bind", kWheelTag, "<Button-5>", tk::List{scroll, "-120"}});
+    std::vector<std::string> pending{paths.form_canvas};
+    while (!pending.empty()) {
+        const std::string widget = pending.back();
+        pending.pop_back();
+        std::vector<std::string> tags = tk::split_list(tk_.call({"bindtags", widget}));
+        tags.push_back(kWheelTag);
+        tk_.call({"bindtags", widget, tk::List(tags)});
+        for (std::string& child : tk::split_list(tk_.call({"winfo", "children", widget}))) {
+            pending.push_back(std::move(child));
+        }
+    }
+}
+
+// The canvas asks for the form's whole size, so the window's request is the
+// content's; where it gets less, the form scrolls and the scroll bars show.
+void App::_fit_form_canvas() {
+    const int want_width = number_of(tk_, {"winfo", "reqwidth", paths.form});
+    const int want_height = number_of(tk_, {"winfo", "reqheight", paths.form});
+    const std::string width = std::to_string(want_width);
+    const std::string height = std::to_string(want_height);
+    if (tk_.call({paths.form_canvas, "cget", "-width"}) != width ||
+        tk_.call({paths.form_canvas, "cget", "-height"}) != height) {
+        tk_.call({paths.form_canvas, "configure", "-width", width, "-height", height,
+                  "-scrollregion", tk::List{"0", "0", width, height}});
+    }
+    const int have_width = number_of(tk_, {"winfo", "width", paths.form_canvas});
+    const int have_height = number_of(tk_, {"winfo", "height", paths.form_canvas});
+    if (have_width <= 1 && have_height <= 1) {
+        return;  // not laid out yet
+    }
+    const int width_shown = std::max(have_width, want_width);
+    const int height_shown = std::max(have_height, want_height);
+    tk_.call({paths.form_canvas, "itemconfigure", "form", "-width", std::to_string(width_shown),
+              "-height", std::to_string(height_shown)});
+    tk_.call({paths.form_canvas, "configure", "-scrollregion",
+              tk::List{"0", "0", std::to_string(width_shown), std::to_string(height_shown)}});
+    const auto show_if = [&](bool needed, const std::string& bar, const char* row,
+                             const char* column, const char* sticky) {
+        const bool shown = tk_.call({"winfo", "manager", bar}) == "grid";
+        if (needed && !shown) {
+            tk_.call({"grid", bar, "-row", row, "-column", column, "-sticky", sticky});
+        } else if (!needed && shown) {
+            tk_.call({"grid", "remove", bar});
+        }
+    };
+    show_if(have_width < want_width, paths.form_xscroll, "1", "0", "ew");
+    show_if(have_height < want_height, paths.form_yscroll, "0", "1", "ns");
+}
+
+void App::fit_window(editor::Size screen) {
+    tk_.call({"update", "idletasks"});
+    _fit_form_canvas();
+    tk_.call({"update", "idletasks"});
+    // The panes' requests, added up here: the paned window does not pass on
+    // a pane's request that grows after the pane was added.
+    const auto req = [&](const char* what, const std::string& widget) {
+        return number_of(tk_, {"winfo", what, widget});
+    };
+    const int pad = number_of(tk_, {"winfo", "pixels", ".", px(8)});
+    const int sash = pad;
+    const editor::Size content{
+        std::max({req("reqwidth", paths.top_bar), req("reqwidth", paths.status_bar),
+                  req("reqwidth", paths.list_pane) + sash + req("reqwidth", paths.form_pane)}) +
+            2 * pad,
+        req("reqheight", paths.top_bar) + req("reqheight", paths.status_bar) +
+            std::max(req("reqheight", paths.list_pane), req("reqheight", paths.form_pane)) +
+            2 * pad};
+    // The menu bar stands above the window's own area on X11: the screen has
+    // that much less room for it.
+    const int menu_height = tk_.call({"winfo", "manager", paths.menubar}) == "wm"
+                                ? std::min(req("reqheight", paths.menubar), 2 * pad * 2)
+                                : 0;
+    const double scaling = std::stod(tk_.call({"tk", "scaling"}));
+    const editor::WindowSizes sizes = editor::window_sizes(
+        {1200, 720}, {1000, 640}, content, scaling, {screen.width, screen.height - menu_height});
+    window_sizes_ = sizes;
+    tk_.call({"wm", "minsize", ".", std::to_string(sizes.minimum.width),
+              std::to_string(sizes.minimum.height)});
+    tk_.call({"wm", "geometry", ".", editor::geometry_text(sizes.initial)});
+    divider_placed_ = false;
+    tk_.call({"bind", paths.main_pane, "<Configure>", callback([this] { _place_divider(); })});
+}
+
+// Once the main area has its width: the list pane at about a third of it, as
+// far as the form keeps its whole width down to the window's minimum size.
+void App::_place_divider() {
+    const int width = number_of(tk_, {"winfo", "width", paths.main_pane});
+    if (divider_placed_ || width <= 1) {
+        return;
+    }
+    divider_placed_ = true;
+    const int form_needs = number_of(tk_, {"winfo", "reqwidth", paths.form_pane});
+    const int pad = number_of(tk_, {"winfo", "pixels", ".", px(8)});
+    // The form pane takes two thirds of any narrowing of the window.
+    const int shrink =
+        std::max(window_sizes_.initial.width - window_sizes_.minimum.width, 0) * 2 / 3;
+    int position = std::max(std::min(width / 3, width - pad - form_needs - shrink), 0);
+    // Where the form cannot have its width anyway (a small screen: it
+    // scrolls), the list still keeps the width it asks for.
+    const int list_needs = number_of(tk_, {"winfo", "reqwidth", paths.list_pane});
+    position = std::max(position, std::min(width / 3, list_needs));
+    // The remembered divider, when it leaves the form its width.
+    if (saved_divider_ && *saved_divider_ > 0 && *saved_divider_ <= width - pad - form_needs) {
+        position = *saved_divider_;
+    }
+    tk_.call({paths.main_pane, "sashpos", "0", std::to_string(position)});
+    saved_place_ = _window_place_text();
 }
 
 }  // namespace mde

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "json/reader.hpp"
 #include "json/writer.hpp"
@@ -24,14 +25,16 @@ void warn_load_failed(const std::string& reason) {
 
 // What the file holds; an empty object when it is missing; nothing, with a
 // warning, when it is there but cannot be read or parsed.
-std::optional<json::Value> read_config() {
+std::optional<json::Value> read_config(bool warn = true) {
     try {
         if (!path_exists(CONFIG_FILE)) {
             return json::Value(json::Object{});
         }
         return json::parse_file(CONFIG_FILE);
     } catch (const std::exception& e) {
-        warn_load_failed(e.what());
+        if (warn) {
+            warn_load_failed(e.what());
+        }
         return std::nullopt;
     }
 }
@@ -102,15 +105,59 @@ std::optional<std::string> configured_last_json() {
     return std::string(last->as_string());
 }
 
-void remember_last_json(const std::string& path) {
+namespace {
+
+// Reads the settings afresh, sets the members and writes them back; an
+// unreadable file is kept first (see remember_last_json()).
+void remember(std::initializer_list<std::pair<std::string_view, json::Value>> members) {
     std::optional<json::Value> read = read_config();
     const bool replaces_unreadable = !read || !read->is_object();
     json::Object cfg = read ? config_object(std::move(*read)) : json::Object{};
     if (replaces_unreadable && !keep_unreadable_config()) {
         return;
     }
-    cfg.set("last_json", json::Value(path));
+    for (const auto& [key, value] : members) {
+        cfg.set(key, value);
+    }
     save_config(json::Value(std::move(cfg)));
+}
+
+}  // namespace
+
+void remember_last_json(const std::string& path) {
+    remember({{"last_json", json::Value(path)}});
+}
+
+WindowSettings configured_window() {
+    // A file that cannot be read, or holds no object, is warned about once,
+    // when the start-up step reads "last_json".
+    std::optional<json::Value> read = read_config(false);
+    WindowSettings settings;
+    if (!read || !read->is_object()) {
+        return settings;
+    }
+    const json::Object& cfg = read->as_object();
+    if (const json::Value* geometry = cfg.find("window_geometry")) {
+        if (geometry->is_string()) {
+            settings.geometry = std::string(geometry->as_string());
+        } else {
+            warn_load_failed("window_geometry is " +
+                             std::string(json::kind_name(geometry->kind())) + ", not text");
+        }
+    }
+    if (const json::Value* divider = cfg.find("divider")) {
+        if (divider->is_integer() && divider->fits_int64() && divider->as_int64() >= 0 &&
+            divider->as_int64() <= 1'000'000) {
+            settings.divider = static_cast<int>(divider->as_int64());
+        } else {
+            warn_load_failed("divider is not a whole number of pixels");
+        }
+    }
+    return settings;
+}
+
+void remember_window(const std::string& geometry, int divider) {
+    remember({{"window_geometry", json::Value(geometry)}, {"divider", json::Value(divider)}});
 }
 
 }  // namespace mde

@@ -1,6 +1,7 @@
 // The settings file "config.json" in the working directory. The editor reads
-// and sets only "last_json", the database opened again at the next start;
-// every other member is carried through in its place.
+// and sets "last_json", the database opened again at the next start, and the
+// window's last place: "window_geometry" ("WxH+X+Y") and "divider" (the list
+// pane's width in pixels). Every other member is carried through in its place.
 #pragma once
 
 #include <optional>
@@ -34,5 +35,18 @@ std::optional<std::string> configured_last_json();
 // "_3", ... when that is taken), with a "[WARN] " line; when no copy can be
 // made it is left as it was.
 void remember_last_json(const std::string& path);
+
+// The window's remembered place; a member that is missing is nothing, as is
+// every member of a file that cannot be read (configured_last_json() warns of
+// that); one of another kind (or a divider that is no whole number from 0 up) is nothing
+// with a "[WARN] config load failed: " line.
+struct WindowSettings {
+    std::optional<std::string> geometry;
+    std::optional<int> divider;
+};
+WindowSettings configured_window();
+
+// Sets "window_geometry" and "divider" as remember_last_json() sets its member.
+void remember_window(const std::string& geometry, int divider);
 
 }  // namespace mde

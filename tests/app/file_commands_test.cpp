@@ -396,11 +396,11 @@ TEST_F(FileCommandsTest, CtrlSSavesFromAnyFocus) {
     start();
     dialogs.paths.push_back("music_data.json");
     app->cmd_open();
-    tk.call({"ttk::entry", app->paths.form_pane + ".field"});
-    tk.call({"pack", app->paths.form_pane + ".field"});
+    tk.call({"ttk::entry", app->paths.top_bar + ".field"});
+    tk.call({"pack", app->paths.top_bar + ".field"});
     tk.call({"update"});
     const std::vector<std::string> focus_places = {
-        app->paths.form_pane + ".field", app->paths.btn_open, app->paths.open_log_btn, "."};
+        app->paths.top_bar + ".field", app->paths.btn_open, app->paths.open_log_btn, "."};
     int saves = 0;
     for (const std::string& widget : focus_places) {
         tk.call({"focus", "-force", widget});
@@ -413,7 +413,7 @@ TEST_F(FileCommandsTest, CtrlSSavesFromAnyFocus) {
             << widget;
     }
     // The key did not type into the field.
-    EXPECT_EQ(tk.call({app->paths.form_pane + ".field", "get"}), "");
+    EXPECT_EQ(tk.call({app->paths.top_bar + ".field", "get"}), "");
 }
 
 }  // namespace

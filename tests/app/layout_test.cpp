@@ -1,10 +1,12 @@
-// The window's controls can be seen and reached: at the window's first size
-// and at its minimum size, every control of the form and of the status bar
-// is shown and lies wholly inside the window.
+// The window's controls can be seen and reached: at the window's first size,
+// at its minimum size, on a display at 150 % and on a laptop's screen, every
+// control of the form and of the status bar is shown and lies wholly inside
+// the window; on a smaller screen the form scrolls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.hpp"
@@ -64,35 +66,8 @@ class LayoutTest : public AppTest {
         return area;
     }
 
-    // Every control not in `known` is whole; the known ones, cut by a fault
-    // of the layout that is yet to be mended, turn the check into a skip
-    // that names them, until they are whole too.
-    void expect_only_known_cuts(std::vector<std::string> cut,
-                                const std::vector<std::string>& known) {
-        std::vector<std::string> known_cut;
-        std::erase_if(cut, [&](const std::string& widget) {
-            if (std::find(known.begin(), known.end(), widget) == known.end()) {
-                return false;
-            }
-            known_cut.push_back(widget);
-            return true;
-        });
-        EXPECT_EQ(cut, std::vector<std::string>{});
-        if (!known_cut.empty()) {
-            std::string names;
-            for (const std::string& widget : known_cut) {
-                names += " " + widget;
-            }
-            GTEST_SKIP() << "layout fault, mended by a later change of the layout: the form does "
-                            "not fit its pane (and the status bar loses its height) at this "
-                            "size; cut:"
-                         << names;
-        }
-    }
-
-    // The controls that are not shown whole at this size of the window.
-    std::vector<std::string> cut_controls(const std::string& size) {
-        tk.call({"wm", "geometry", ".", size});
+    // The controls that are not shown whole at the window's present size.
+    std::vector<std::string> cut_controls() {
         tk.call({"update"});
         std::vector<std::string> cut;
         for (const std::string& widget : controls()) {
@@ -108,25 +83,118 @@ class LayoutTest : public AppTest {
         }
         return cut;
     }
+
+    std::vector<std::string> cut_controls_at(const std::string& size) {
+        tk.call({"wm", "geometry", ".", size});
+        return cut_controls();
+    }
+
+    std::string size_of_window() {
+        tk.call({"update"});
+        return tk.call({"winfo", "width", "."}) + "x" + tk.call({"winfo", "height", "."});
+    }
+    std::pair<int, int> minimum() {
+        const std::vector<std::string> both = tk::split_list(tk.call({"wm", "minsize", "."}));
+        return {std::stoi(both.at(0)), std::stoi(both.at(1))};
+    }
+    std::string minimum_text() {
+        const auto [width, height] = minimum();
+        return std::to_string(width) + "x" + std::to_string(height);
+    }
 };
+
+using Cut = std::vector<std::string>;
 
 TEST_F(LayoutTest, EveryControlIsWhollyInsideTheWindowAtItsFirstSize) {
     start();
-    std::vector<std::string> cut = cut_controls("1200x720");
-    // The form asks for more width than its pane gets: the button bar's
-    // last button is clipped by the pane's right edge.
-    expect_only_known_cuts(cut, {app->paths.btn_save_json});
+    tk.call({"update"});
+    EXPECT_GE(number("width", "."), 1200);
+    EXPECT_GE(number("height", "."), 720);
+    EXPECT_EQ(cut_controls(), Cut{});
+    // The design's own size is never below the minimum: the content fits it.
+    EXPECT_LE(number("reqwidth", "."), number("width", "."));
+    EXPECT_LE(number("reqheight", "."), number("height", "."));
 }
 
 TEST_F(LayoutTest, EveryControlIsWhollyInsideTheWindowAtItsMinimumSize) {
     start();
-    EXPECT_EQ(tk.call({"wm", "minsize", "."}), "1000 640");
-    std::vector<std::string> cut = cut_controls("1000x640");
-    // At the minimum size the form is wider and taller than its pane, and
-    // the status bar, packed last, has no height left.
+    const auto [width, height] = minimum();
+    EXPECT_GE(width, 1000);
+    EXPECT_GE(height, 640);
+    EXPECT_EQ(cut_controls_at(minimum_text()), Cut{});
+    // Below it the window manager does not go; Tk holds to it too.
+    tk.call({"wm", "geometry", ".", "800x500"});
+    EXPECT_EQ(size_of_window(), minimum_text());
+}
+
+// At 192 dpi (Tk's scaling 2.0 is 1.5 times that of 96 dpi) every size grows
+// with the fonts, so the window lays out as it does at 96 dpi.
+TEST_F(LayoutTest, ADisplayAt150PercentLaysOutAsAt100Percent) {
+    // Tk keeps the scaling with the display, beyond this test's interpreter.
+    struct ScalingBack {
+        tk::Interp& tk;
+        std::string scaling = tk.call({"tk", "scaling"});
+        ~ScalingBack() { tk.call({"tk", "scaling", scaling}); }
+    } scaling_back{tk};
+    tk.call({"tk", "scaling", "2.0"});
+    start();
+    app->fit_window({3840, 2160});
+    tk.call({"update"});
+    EXPECT_GE(number("width", "."), 1800);
+    EXPECT_GE(number("height", "."), 1080);
+    EXPECT_EQ(cut_controls(), Cut{});
+    const auto [width, height] = minimum();
+    EXPECT_GE(width, 1500);
+    EXPECT_GE(height, 960);
+    EXPECT_EQ(cut_controls_at(minimum_text()), Cut{});
+    // Paddings grow too: 8 pixels at 96 dpi are 12 here.
+    EXPECT_EQ(number("x", app->paths.main_pane), 12);
+}
+
+// A 1366 x 768 laptop with a 40 pixel panel leaves 1366 x 728; a netbook
+// 1024 x 600. The window fits the screen, the status bar keeps its line, and
+// the form scrolls: each control can be shown whole.
+TEST_F(LayoutTest, ASmallerScreenScrollsTheForm) {
+    const struct {
+        int width;
+        int height;
+    } screens[] = {{1366, 728}, {1024, 600}};
+    start();
     const mde::WidgetPaths& p = app->paths;
-    expect_only_known_cuts(cut, {p.btn_sort_id, p.btn_save_json, p.dnd_label, p.next_id_label,
-                                 p.status_label, p.open_log_btn});
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        app->fit_window({screen.width, screen.height});
+        tk.call({"update"});
+        const auto [width, height] = minimum();
+        EXPECT_LE(width, screen.width);
+        EXPECT_LE(height, screen.height);
+        for (const std::string& size : {size_of_window(), minimum_text()}) {
+            tk.call({"wm", "geometry", ".", size});
+            tk.call({"update"});
+            EXPECT_LE(number("height", "."), screen.height);
+            // Cut in every corner the form can be scrolled to.
+            Cut unreachable = controls();
+            for (const char* y : {"0", "1"}) {
+                for (const char* x : {"0", "1"}) {
+                    tk.call({p.form_canvas, "yview", "moveto", y});
+                    tk.call({p.form_canvas, "xview", "moveto", x});
+                    const Cut cut = cut_controls();
+                    std::erase_if(unreachable, [&](const std::string& widget) {
+                        return std::find(cut.begin(), cut.end(), widget) == cut.end();
+                    });
+                    EXPECT_EQ(std::count(cut.begin(), cut.end(), p.status_label), 0);
+                    EXPECT_EQ(std::count(cut.begin(), cut.end(), p.open_log_btn), 0);
+                }
+            }
+            EXPECT_EQ(unreachable, Cut{}) << size;
+        }
+    }
+    EXPECT_EQ(tk.call({"winfo", "ismapped", p.form_yscroll}), "1");
+    // The wheel over a field scrolls the form.
+    tk.call({p.form_canvas, "yview", "moveto", "0"});
+    tk.call({"event", "generate", p.e_title, "<Button-5>"});
+    tk.call({"update"});
+    EXPECT_GT(std::stod(tk::split_list(tk.call({p.form_canvas, "yview"})).at(0)), 0.0);
 }
 
 // The form reads top to bottom in the fields' order, each label left of its

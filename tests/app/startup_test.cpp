@@ -7,6 +7,7 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
+#include "editor/window_geometry.hpp"
 #include "support/tk/text.hpp"
 
 namespace {
@@ -37,13 +38,19 @@ TEST_F(StartupTest, WithoutSettingsStartsEmptyAndQuiet) {
     EXPECT_EQ(app->search_var.get(), "");
 }
 
+// The sizes are those of a 96 dpi display, grown to the display's scaling
+// and to what the content asks for (the layout tests check the content).
 TEST_F(StartupTest, WindowHasItsTitleAndSizes) {
     build();
     tk.process_events();
     EXPECT_EQ(tk.call({"wm", "title", "."}), "ざるびんてver1.0");
-    EXPECT_EQ(tk.call({"wm", "minsize", "."}), "1000 640");
-    EXPECT_EQ(tk.call({"winfo", "width", "."}), "1200");
-    EXPECT_EQ(tk.call({"winfo", "height", "."}), "720");
+    const double scaling = std::stod(tk.call({"tk", "scaling"}));
+    const std::vector<std::string> minimum = tk::split_list(tk.call({"wm", "minsize", "."}));
+    ASSERT_EQ(minimum.size(), 2u);
+    EXPECT_GE(std::stoi(minimum[0]), mde::editor::scaled_px(1000, scaling));
+    EXPECT_GE(std::stoi(minimum[1]), mde::editor::scaled_px(640, scaling));
+    EXPECT_GE(std::stoi(tk.call({"winfo", "width", "."})), mde::editor::scaled_px(1200, scaling));
+    EXPECT_GE(std::stoi(tk.call({"winfo", "height", "."})), mde::editor::scaled_px(720, scaling));
 }
 
 TEST_F(StartupTest, MenuHoldsTheFileCommands) {
@@ -103,21 +110,25 @@ TEST_F(StartupTest, SkeletonFillsTheWindowAsDesigned) {
     };
     const int list_width = number("width", app->paths.list_pane);
     const int form_width = number("width", app->paths.form_pane);
+    const int window_width = number("width", ".");
+    const int pad = number("x", app->paths.main_pane);  // 8 at 96 dpi
+    EXPECT_EQ(pad, mde::editor::scaled_px(8, std::stod(tk.call({"tk", "scaling"}))));
     EXPECT_GT(list_width, 150);
-    EXPECT_EQ(number("x", app->paths.main_pane), 8);
-    EXPECT_EQ(number("width", app->paths.main_pane), 1200 - 2 * 8);
-    EXPECT_EQ(number("x", app->paths.top_bar) + number("width", app->paths.top_bar), 1200 - 8);
+    EXPECT_EQ(number("width", app->paths.main_pane), window_width - 2 * pad);
+    EXPECT_EQ(number("x", app->paths.top_bar) + number("width", app->paths.top_bar),
+              window_width - pad);
     EXPECT_EQ(number("x", app->paths.btn_open) + number("width", app->paths.btn_open),
               number("width", app->paths.top_bar));
     EXPECT_EQ(number("y", app->paths.status_bar) + number("height", app->paths.status_bar),
               number("height", "."));
     EXPECT_EQ(number("x", app->paths.open_log_btn) + number("width", app->paths.open_log_btn),
-              1200 - 8);
+              window_width - pad);
     EXPECT_LT(number("y", app->paths.top_bar), number("y", app->paths.main_pane));
     EXPECT_LT(number("y", app->paths.main_pane), number("y", app->paths.status_bar));
 
     // 300 px more are shared 100 : 200.
-    tk.call({"wm", "geometry", ".", "1500x720"});
+    tk.call({"wm", "geometry", ".",
+             std::to_string(window_width + 300) + "x" + tk.call({"winfo", "height", "."})});
     tk.process_events();
     EXPECT_NEAR(number("width", app->paths.list_pane) - list_width, 100, 2);
     EXPECT_NEAR(number("width", app->paths.form_pane) - form_width, 200, 2);

@@ -21,6 +21,10 @@ class TooltipsTest : public AppTest {
     int number(const std::string& what, const std::string& widget) {
         return std::stoi(tk.call({"winfo", what, widget}));
     }
+    // The tip's distance from its control: (25, 20) at 96 dpi, scaled.
+    int offset(const std::string& window, const char* points) {
+        return std::stoi(tk.call({"winfo", "pixels", window, points}));
+    }
 
     // Moves the real pointer to a point of the screen.
     void warp_to(int x, int y) {
@@ -56,8 +60,10 @@ TEST_F(TooltipsTest, TipStandsAtTheButtonsCornerPlus25And20) {
     enter(app->paths.btn_new);
     const std::string tip = app->paths.btn_new + ".tooltip";
     ASSERT_EQ(tip_text(app->paths.btn_new), "新しい曲データを作成します（song_idは自動採番）");
-    EXPECT_EQ(number("rootx", tip), number("rootx", app->paths.btn_new) + 25);
-    EXPECT_EQ(number("rooty", tip), number("rooty", app->paths.btn_new) + 20);
+    EXPECT_EQ(number("rootx", tip),
+              number("rootx", app->paths.btn_new) + offset(app->paths.btn_new, "18.75p"));
+    EXPECT_EQ(number("rooty", tip),
+              number("rooty", app->paths.btn_new) + offset(app->paths.btn_new, "15p"));
     EXPECT_EQ(tk.call({"wm", "overrideredirect", tip}), "1");
     const std::string label = tip + ".label";
     EXPECT_EQ(tk.call({label, "cget", "-background"}), "#ffffe0");
@@ -93,8 +99,10 @@ TEST_F(TooltipsTest, FieldTipMovesWithTheInsertionCursor) {
     ASSERT_EQ(box.size(), 4u);
     enter(app->paths.e_title);
     const std::string tip = app->paths.e_title + ".tooltip";
-    EXPECT_EQ(number("rootx", tip), number("rootx", app->paths.e_title) + 25 + std::stoi(box[0]));
-    EXPECT_EQ(number("rooty", tip), number("rooty", app->paths.e_title) + 20 + std::stoi(box[1]));
+    EXPECT_EQ(number("rootx", tip), number("rootx", app->paths.e_title) +
+                                        offset(app->paths.e_title, "18.75p") + std::stoi(box[0]));
+    EXPECT_EQ(number("rooty", tip), number("rooty", app->paths.e_title) +
+                                        offset(app->paths.e_title, "15p") + std::stoi(box[1]));
     EXPECT_GT(number("rootx", tip), short_x);
 }
 

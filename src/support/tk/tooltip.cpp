@@ -139,8 +139,12 @@ void TooltipHelper::show() {
             offset_y = std::stoi(box[1]);
         }
     }
-    const int x = number(interp_, {"winfo", "rootx", widget_}) + 25 + offset_x;
-    const int y = number(interp_, {"winfo", "rooty", widget_}) + 20 + offset_y;
+    // (25, 20) pixels at 96 dpi, given in points so that they grow with the
+    // display's scaling.
+    const int x = number(interp_, {"winfo", "rootx", widget_}) +
+                  number(interp_, {"winfo", "pixels", widget_, "18.75p"}) + offset_x;
+    const int y = number(interp_, {"winfo", "rooty", widget_}) +
+                  number(interp_, {"winfo", "pixels", widget_, "15p"}) + offset_y;
 
     const std::string tip = (widget_ == "." ? "" : widget_) + ".tooltip";
     interp_.call({"toplevel", tip});

@@ -33,8 +33,8 @@ class TooltipHelper {
     TooltipHelper& operator=(const TooltipHelper&) = delete;
 
     // Shows the tip unless it is shown or held back: at the control's screen
-    // corner plus (25, 20), further by the insertion cursor's box in a
-    // one-line field.
+    // corner plus (25, 20) (pixels at 96 dpi, scaled to the display), further by the insertion
+    // cursor's box in a one-line field.
     void show();
     // Removes the tip once the pointer is off the control's box, after which
     // a tip that was held back may show again; within the box, the pointer

@@ -43,6 +43,10 @@ class TooltipPointerTest : public ::testing::Test {
     int number(const std::string& what, const std::string& window) {
         return std::stoi(interp.call({"winfo", what, window}));
     }
+    // The tip's distance from its control: (25, 20) at 96 dpi, scaled.
+    int offset(const std::string& window, const char* points) {
+        return std::stoi(interp.call({"winfo", "pixels", window, points}));
+    }
 
     // Moves the real pointer to a point of the window.
     void move_to(int x, int y) {
@@ -72,8 +76,8 @@ class TooltipPointerTest : public ::testing::Test {
 TEST_F(TooltipPointerTest, ShowsWhileThePointerIsOnTheControl) {
     move_onto_button();
     ASSERT_TRUE(tip_shown());
-    EXPECT_EQ(number("rootx", ".b.tooltip"), number("rootx", ".b") + 25);
-    EXPECT_EQ(number("rooty", ".b.tooltip"), number("rooty", ".b") + 20);
+    EXPECT_EQ(number("rootx", ".b.tooltip"), number("rootx", ".b") + offset(".b", "18.75p"));
+    EXPECT_EQ(number("rooty", ".b.tooltip"), number("rooty", ".b") + offset(".b", "15p"));
     move_onto_button(150, 5);  // along the control, off the tip
     EXPECT_TRUE(tip_shown());
     move_outside();

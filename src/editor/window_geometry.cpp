@@ -1,0 +1,127 @@
+#include "editor/window_geometry.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mde::editor {
+
+int scaled_px(int px, double scaling) {
+    if (!(scaling > 0.0) || !std::isfinite(scaling)) {
+        return px;
+    }
+    return static_cast<int>(std::lround(px * scaling / REFERENCE_SCALING));
+}
+
+std::string scaled_distance(int px) {
+    // 3/4 point per reference pixel: whole points and a quarter's fraction.
+    const int quarters = px * 3;
+    std::string text = std::to_string(quarters / 4);
+    const char* const fractions[] = {"", ".25", ".5", ".75"};
+    text += fractions[quarters % 4 < 0 ? -(quarters % 4) : quarters % 4];
+    if (quarters < 0 && quarters / 4 == 0 && quarters % 4 != 0) {
+        text = "-" + text;
+    }
+    return text + "p";
+}
+
+namespace {
+
+Size larger(Size a, Size b) {
+    return {std::max(a.width, b.width), std::max(a.height, b.height)};
+}
+
+Size within_screen(Size size, Size screen) {
+    // A screen too small to tell (or none) leaves the size alone.
+    const int room_width = std::max(screen.width - SCREEN_MARGIN_WIDTH, 1);
+    const int room_height = std::max(screen.height - SCREEN_MARGIN_HEIGHT, 1);
+    return {screen.width > 0 ? std::min(size.width, room_width) : size.width,
+            screen.height > 0 ? std::min(size.height, room_height) : size.height};
+}
+
+Size scaled(Size size, double scaling) {
+    return {scaled_px(size.width, scaling), scaled_px(size.height, scaling)};
+}
+
+}  // namespace
+
+WindowSizes window_sizes(Size designed, Size designed_minimum, Size content, double scaling,
+                         Size screen) {
+    const Size initial = within_screen(larger(scaled(designed, scaling), content), screen);
+    const Size minimum = within_screen(larger(scaled(designed_minimum, scaling), content), screen);
+    return {initial, minimum};
+}
+
+namespace {
+
+// A whole number of at most six digits, with a sign when `signed_number`;
+// moves `text` past it.
+std::optional<int> take_number(std::string_view& text, bool signed_number) {
+    bool negative = false;
+    if (signed_number && !text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    std::size_t digits = 0;
+    int value = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        if (digits == 6) {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    text.remove_prefix(digits);
+    return negative ? -value : value;
+}
+
+bool take_char(std::string_view& text, char c) {
+    if (text.empty() || text.front() != c) {
+        return false;
+    }
+    text.remove_prefix(1);
+    return true;
+}
+
+}  // namespace
+
+std::optional<Placement> parse_geometry(std::string_view text) {
+    const std::optional<int> width = take_number(text, false);
+    if (!width || !take_char(text, 'x')) {
+        return std::nullopt;
+    }
+    const std::optional<int> height = take_number(text, false);
+    if (!height || !take_char(text, '+')) {
+        return std::nullopt;
+    }
+    const std::optional<int> x = take_number(text, true);
+    if (!x || !take_char(text, '+')) {
+        return std::nullopt;
+    }
+    const std::optional<int> y = take_number(text, true);
+    if (!y || !text.empty()) {
+        return std::nullopt;
+    }
+    return Placement{{*width, *height}, *x, *y};
+}
+
+bool fits_screen(const Placement& placement, Size screen, Size minimum) {
+    return placement.size.width >= minimum.width && placement.size.height >= minimum.height &&
+           placement.x >= 0 && placement.y >= 0 &&
+           placement.x + placement.size.width <= screen.width &&
+           placement.y + placement.size.height <= screen.height;
+}
+
+std::string geometry_text(Size size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+std::string geometry_text(Size size, int x, int y) {
+    // Tk reads "+-5" as 5 pixels left of the screen's left edge.
+    const auto signed_text = [](int n) { return "+" + std::to_string(n); };
+    return geometry_text(size) + signed_text(x) + signed_text(y);
+}
+
+}  // namespace mde::editor

@@ -1,0 +1,63 @@
+// The main window's sizes, worked out from the display's scaling, what the
+// window's content asks for and the screen it is on. Pure: the window layer
+// asks Tk for the numbers and applies the result.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mde::editor {
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+// Tk's scaling (pixels per point) on a 96 dpi display, the one the window's
+// pixel sizes are drawn for: a display at 192 dpi (scaling 2.666...) gets
+// every size twice as large.
+inline constexpr double REFERENCE_SCALING = 96.0 / 72.0;
+
+// Room left on the screen for the desktop's panels and the window's frame.
+inline constexpr int SCREEN_MARGIN_WIDTH = 16;
+inline constexpr int SCREEN_MARGIN_HEIGHT = 48;
+
+// A distance in pixels on the reference display, at this display's scaling.
+int scaled_px(int px, double scaling);
+
+// A distance of `px` pixels on the reference display as Tk's points ("6p"
+// for 8), which Tk turns into pixels at the display's scaling.
+std::string scaled_distance(int px);
+
+struct WindowSizes {
+    Size initial;
+    Size minimum;
+};
+
+// The initial size is the larger of the designed size and what the content
+// asks for, the minimum likewise, both designed sizes scaled to the display.
+// Neither is larger than the screen less its margin: there the form scrolls.
+WindowSizes window_sizes(Size designed, Size designed_minimum, Size content, double scaling,
+                         Size screen);
+
+// A window's size and place on the screen.
+struct Placement {
+    Size size;
+    int x = 0;
+    int y = 0;
+};
+
+// "WxH+X+Y" as Tk's wm geometry gives it ("+-5" for a negative place);
+// nothing for any other text.
+std::optional<Placement> parse_geometry(std::string_view text);
+
+// Whether the window, at least `minimum` large, lies wholly on the screen.
+bool fits_screen(const Placement& placement, Size screen, Size minimum);
+
+// "WxH" or "WxH+X+Y" as Tk's wm geometry takes it.
+std::string geometry_text(Size size);
+std::string geometry_text(Size size, int x, int y);
+
+}  // namespace mde::editor

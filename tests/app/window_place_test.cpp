@@ -1,0 +1,100 @@
+// The window's place and the divider are kept in config.json: restored when
+// they fit the screen, a broken value ignored with a warning, and written
+// back after the user resizes the window, keeping the file's other members.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/app.hpp"
+#include "app/app_fixture.hpp"
+#include "json/reader.hpp"
+#include "json/value.hpp"
+
+namespace {
+
+using mde::testing::AppTest;
+using mde::testing::write_file;
+
+class WindowPlaceTest : public AppTest {
+  protected:
+    void start_with_config(const std::string& config) {
+        write_file("config.json", config);
+        start();
+        tk.call({"update"});
+    }
+    bool logged(const std::string& message) {
+        const std::vector<std::string> messages = log_messages();
+        return std::find(messages.begin(), messages.end(), message) != messages.end();
+    }
+    // Runs the event loop long enough for a pending write of the settings.
+    void settle() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+        while (std::chrono::steady_clock::now() < until) {
+            tk.process_events();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+};
+
+TEST_F(WindowPlaceTest, ARememberedPlaceThatFitsIsRestored) {
+    start_with_config(R"({"window_geometry": "1400x850+20+30", "divider": 300})");
+    EXPECT_EQ(tk.call({"wm", "geometry", "."}), "1400x850+20+30");
+    EXPECT_EQ(tk.call({app->paths.main_pane, "sashpos", "0"}), "300");
+}
+
+struct UnusedPlace {
+    const char* config;
+    std::vector<std::string> warnings;
+};
+
+class UnusedPlaceTest : public WindowPlaceTest,
+                        public ::testing::WithParamInterface<UnusedPlace> {};
+
+TEST_P(UnusedPlaceTest, IsIgnored) {
+    start_with_config(GetParam().config);
+    EXPECT_NE(tk.call({"wm", "geometry", "."}).substr(0, 9), "1400x850+");
+    const int width = std::stoi(tk.call({"winfo", "width", app->paths.main_pane}));
+    const int divider = std::stoi(tk.call({app->paths.main_pane, "sashpos", "0"}));
+    EXPECT_LT(divider, width / 2);
+    for (const std::string& warning : GetParam().warnings) {
+        EXPECT_TRUE(logged(warning)) << warning;
+    }
+    if (GetParam().warnings.empty()) {
+        EXPECT_EQ(log_messages(), std::vector<std::string>{"[INFO] App started"});
+    }
+}
+
+// Off the screen, not text, no geometry, no whole number of pixels.
+INSTANTIATE_TEST_SUITE_P(
+    WindowPlace, UnusedPlaceTest,
+    ::testing::Values(
+        UnusedPlace{R"({"window_geometry": "1400x850+5000+0", "divider": 99999})", {}},
+        UnusedPlace{R"({"window_geometry": "big", "divider": "wide"})",
+                    {"[WARN] config load failed: window_geometry \"big\" is not WxH+X+Y",
+                     "[WARN] config load failed: divider is not a whole number of pixels"}},
+        UnusedPlace{R"({"window_geometry": 3, "divider": -4})",
+                    {"[WARN] config load failed: window_geometry is a whole number, not text",
+                     "[WARN] config load failed: divider is not a whole number of pixels"}}));
+
+TEST_F(WindowPlaceTest, AResizedWindowIsWrittenBackWithTheOtherMembers) {
+    start_with_config(R"({"theme": "dark", "window_geometry": "big"})");
+    tk.call({"wm", "geometry", ".", "1450x860+10+10"});
+    app->search_var.set("x");
+    settle();
+    const json::Value cfg = json::parse_file("config.json");
+    const json::Object& members = cfg.as_object();
+    ASSERT_NE(members.find("window_geometry"), nullptr);
+    EXPECT_EQ(members.find("window_geometry")->as_string(), "1450x860+10+10");
+    ASSERT_NE(members.find("divider"), nullptr);
+    EXPECT_EQ(std::to_string(members.find("divider")->as_int64()),
+              tk.call({app->paths.main_pane, "sashpos", "0"}));
+    ASSERT_NE(members.find("theme"), nullptr);
+    EXPECT_EQ(members.find("theme")->as_string(), "dark");
+    // The search and the sort choice are not kept.
+    EXPECT_EQ(members.size(), 3u);
+}
+
+}  // namespace
