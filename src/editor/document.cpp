@@ -98,20 +98,21 @@ PlannedEdit Document::plan_redo() const {
 }
 
 EditResult Document::commit_undo(PlannedEdit) {
-    Recorded recorded = std::move(undo_.back());
-    undo_.pop_back();
-    switch_edit(entries_, recorded.edit);
-    EditResult result = result_of(recorded.edit);
-    redo_.push_back(std::move(recorded));
-    return result;
+    return switch_last(undo_, redo_);
 }
 
 EditResult Document::commit_redo(PlannedEdit) {
-    Recorded recorded = std::move(redo_.back());
-    redo_.pop_back();
+    return switch_last(redo_, undo_);
+}
+
+// An undone change is a redo's record, and the other way round: the record
+// switches the entries over and moves to the other history.
+EditResult Document::switch_last(std::vector<Recorded>& from, std::vector<Recorded>& to) {
+    Recorded recorded = std::move(from.back());
+    from.pop_back();
     switch_edit(entries_, recorded.edit);
     EditResult result = result_of(recorded.edit);
-    undo_.push_back(std::move(recorded));
+    to.push_back(std::move(recorded));
     return result;
 }
 

@@ -101,6 +101,8 @@ class Document {
         SongEdit edit;
         std::uint64_t number;
     };
+    // Undoes or redoes the last record of `from` and moves it to `to`.
+    EditResult switch_last(std::vector<Recorded>& from, std::vector<Recorded>& to);
 
     std::optional<std::string> path_;
     json::Value data_ver_;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "support/flush_to_disk_posix.hpp"
 #include "support/os_error.hpp"
 #include "support/replacing_file_native.hpp"
 
@@ -16,17 +17,6 @@ namespace {
 
 [[noreturn]] void fail_with(const fs::path& target, int error_number) {
     fail_to_write(target, error_text(std::error_code(error_number, std::generic_category())));
-}
-
-// macOS's fsync leaves the data in the drive's cache; F_FULLFSYNC empties it,
-// where the file system takes it.
-bool flush_to_disk(int fd) {
-#ifdef __APPLE__
-    if (::fcntl(fd, F_FULLFSYNC) == 0) {
-        return true;
-    }
-#endif
-    return ::fsync(fd) == 0;
 }
 
 class Descriptor {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "support/flush_to_disk_posix.hpp"
 #include "support/os_error.hpp"
 #include "support/paths.hpp"
 #include "support/temporary_file.hpp"
@@ -18,17 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kNameAttempts = 100;
-
-// macOS's fsync leaves the data in the drive's cache; F_FULLFSYNC empties it,
-// where the file system takes it.
-bool flush_to_disk(int fd) {
-#ifdef __APPLE__
-    if (::fcntl(fd, F_FULLFSYNC) == 0) {
-        return true;
-    }
-#endif
-    return ::fsync(fd) == 0;
-}
 
 }  // namespace
 

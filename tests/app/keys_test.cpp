@@ -97,8 +97,7 @@ TEST_F(KeysTest, CtrlFSelectsTheSearchTextAndEscapeClearsIt) {
 }
 
 TEST_F(KeysTest, DeleteInTheListAsksWithNoAsTheDefault) {
-    tk.call({"event", "generate", app->paths.listbox, "<KeyPress-Down>"});
-    tk.process_events();
+    press(app->paths.listbox, "<KeyPress-Down>");
     dialogs.asked.clear();
     press(app->paths.listbox, "<Delete>");  // declined
     dialogs.yes_no_answers.push_back(true);

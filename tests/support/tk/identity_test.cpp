@@ -23,7 +23,9 @@ TEST(InterpIdentity, NamesTheRootWindowAndKeepsTheClassAsGiven) {
     for (const IdentityCase& c : cases) {
         mde::testing::ScopedWorkDir work_dir;
         tk::Interp interp(c.identity);
-        EXPECT_EQ(interp.call({"winfo", "name", "."}), c.name) << c.identity.name;
+        // Tk adds " #2" and so on where another program on the display has the name.
+        const std::string name = interp.call({"winfo", "name", "."});
+        EXPECT_TRUE(name == c.name || name.starts_with(c.name + " #")) << name;
         EXPECT_EQ(interp.call({"winfo", "class", "."}), c.window_class) << c.identity.name;
         // The class reaches the option database, as it does for a class given to Tk itself.
         interp.call({"option", "add", c.window_class + ".Label.text", "from the class"});
