@@ -114,14 +114,23 @@ bool fits_screen(const Placement& placement, Size screen, Size minimum) {
            placement.y + placement.size.height <= screen.height;
 }
 
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a literal
+// put before a temporary string.
 std::string geometry_text(Size size) {
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
+    std::string text = std::to_string(size.width);
+    text += 'x';
+    text += std::to_string(size.height);
+    return text;
 }
 
 std::string geometry_text(Size size, int x, int y) {
     // Tk reads "+-5" as 5 pixels left of the screen's left edge.
-    const auto signed_text = [](int n) { return "+" + std::to_string(n); };
-    return geometry_text(size) + signed_text(x) + signed_text(y);
+    std::string text = geometry_text(size);
+    text += '+';
+    text += std::to_string(x);
+    text += '+';
+    text += std::to_string(y);
+    return text;
 }
 
 }  // namespace mde::editor
