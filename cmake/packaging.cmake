@@ -5,10 +5,21 @@
 include(GNUInstallDirs)
 
 # Where the repository's docs/screenshot.png is published, for software centres.
-set(MDE_SCREENSHOT_URL "https://music-data-editor.invalid/docs/screenshot.png"
-    CACHE STRING "Web address of the editor's screenshot, named in its AppStream metainfo")
-if(MDE_SCREENSHOT_URL MATCHES "\\.invalid/")
-  message(STATUS "MDE_SCREENSHOT_URL is not set: the metainfo names a placeholder address")
+# AppStream takes only a web address, and the project has none yet: without one
+# the metainfo names no screenshot.
+set(MDE_SCREENSHOT_URL "" CACHE STRING
+    "Web address of docs/screenshot.png, named in the AppStream metainfo; empty names none")
+if(MDE_SCREENSHOT_URL)
+  set(MDE_SCREENSHOTS "<screenshots>
+    <screenshot type=\"default\">
+      <caption>The editor window with the example database opened</caption>
+      <caption xml:lang=\"ja\">サンプルのデータベースを開いたエディタのウィンドウ</caption>
+      <image>${MDE_SCREENSHOT_URL}</image>
+    </screenshot>
+  </screenshots>")
+else()
+  set(MDE_SCREENSHOTS "")
+  message(STATUS "MDE_SCREENSHOT_URL is not set: the metainfo names no screenshot")
 endif()
 set(MDE_PACKAGE_MAINTAINER
     "Music Data Editor maintainers <maintainers@users.noreply.c-seed-2f642e4a.example>"
