@@ -243,13 +243,20 @@ void App::fit_window(editor::Size screen) {
     };
     const int pad = number_of(tk_, {"winfo", "pixels", ".", px(8)});
     const int sash = pad;
-    const editor::Size content{
-        std::max({req("reqwidth", paths.top_bar), req("reqwidth", paths.status_bar),
-                  req("reqwidth", paths.list_pane) + sash + req("reqwidth", paths.form_pane)}) +
-            2 * pad,
+    const int list_width = req("reqwidth", paths.list_pane);
+    const int form_width = req("reqwidth", paths.form_pane);
+    const auto content_width = [&](int list) {
+        return std::max({req("reqwidth", paths.top_bar), req("reqwidth", paths.status_bar),
+                         list + sash + form_width}) +
+               2 * pad;
+    };
+    const int content_height =
         req("reqheight", paths.top_bar) + req("reqheight", paths.status_bar) +
-            std::max(req("reqheight", paths.list_pane), req("reqheight", paths.form_pane)) +
-            2 * pad};
+        std::max(req("reqheight", paths.list_pane), req("reqheight", paths.form_pane)) + 2 * pad;
+    // Roomy: the list a third of the main area, the form two thirds.
+    const editor::ContentSizes content{
+        {content_width(list_width), content_height},
+        {content_width(std::max(list_width, form_width / 2)), content_height}};
     // The menu bar stands above the window's own area on X11: the screen has
     // that much less room for it.
     const int menu_height = tk_.call({"winfo", "manager", paths.menubar}) == "wm"
@@ -267,25 +274,31 @@ void App::fit_window(editor::Size screen) {
 }
 
 // Once the main area has its width: the list pane at about a third of it, as
-// far as the form keeps its whole width down to the window's minimum size.
+// far as the form keeps its whole width. Later, when the window narrows, the
+// list gives up width before the form is cut, down to what the list asks for.
 void App::_place_divider() {
     const int width = number_of(tk_, {"winfo", "width", paths.main_pane});
-    if (divider_placed_ || width <= 1) {
+    if (width <= 1) {
+        return;
+    }
+    const int form_needs = number_of(tk_, {"winfo", "reqwidth", paths.form_pane});
+    const int list_needs = number_of(tk_, {"winfo", "reqwidth", paths.list_pane});
+    const int pad = number_of(tk_, {"winfo", "pixels", ".", px(8)});
+    const int room_for_list = width - pad - form_needs;
+    if (divider_placed_) {
+        const int position = std::stoi(tk_.call({paths.main_pane, "sashpos", "0"}));
+        if (position > room_for_list && position > list_needs) {
+            tk_.call({paths.main_pane, "sashpos", "0",
+                      std::to_string(std::max(room_for_list, list_needs))});
+        }
         return;
     }
     divider_placed_ = true;
-    const int form_needs = number_of(tk_, {"winfo", "reqwidth", paths.form_pane});
-    const int pad = number_of(tk_, {"winfo", "pixels", ".", px(8)});
-    // The form pane takes two thirds of any narrowing of the window.
-    const int shrink =
-        std::max(window_sizes_.initial.width - window_sizes_.minimum.width, 0) * 2 / 3;
-    int position = std::max(std::min(width / 3, width - pad - form_needs - shrink), 0);
     // Where the form cannot have its width anyway (a small screen: it
     // scrolls), the list still keeps the width it asks for.
-    const int list_needs = number_of(tk_, {"winfo", "reqwidth", paths.list_pane});
-    position = std::max(position, std::min(width / 3, list_needs));
+    int position = std::max(std::min(width / 3, room_for_list), std::min(width / 3, list_needs));
     // The remembered divider, when it leaves the form its width.
-    if (saved_divider_ && *saved_divider_ > 0 && *saved_divider_ <= width - pad - form_needs) {
+    if (saved_divider_ && *saved_divider_ > 0 && *saved_divider_ <= room_for_list) {
         position = *saved_divider_;
     }
     tk_.call({paths.main_pane, "sashpos", "0", std::to_string(position)});

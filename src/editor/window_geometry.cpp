@@ -44,10 +44,12 @@ Size scaled(Size size, double scaling) {
 
 }  // namespace
 
-WindowSizes window_sizes(Size designed, Size designed_minimum, Size content, double scaling,
+WindowSizes window_sizes(Size designed, Size designed_minimum, ContentSizes content, double scaling,
                          Size screen) {
-    const Size initial = within_screen(larger(scaled(designed, scaling), content), screen);
-    const Size minimum = within_screen(larger(scaled(designed_minimum, scaling), content), screen);
+    const Size minimum =
+        within_screen(larger(scaled(designed_minimum, scaling), content.needed), screen);
+    const Size initial =
+        larger(within_screen(larger(scaled(designed, scaling), content.roomy), screen), minimum);
     return {initial, minimum};
 }
 

@@ -36,10 +36,18 @@ struct WindowSizes {
     Size minimum;
 };
 
-// The initial size is the larger of the designed size and what the content
-// asks for, the minimum likewise, both designed sizes scaled to the display.
-// Neither is larger than the screen less its margin: there the form scrolls.
-WindowSizes window_sizes(Size designed, Size designed_minimum, Size content, double scaling,
+// What the window's content asks for: `needed` shows every control whole;
+// `roomy` gives the song list its share of the width beside the form too.
+struct ContentSizes {
+    Size needed;
+    Size roomy;
+};
+
+// The initial size is the larger of the designed size and the roomy content,
+// the minimum the larger of the designed minimum and the needed content, both
+// designed sizes scaled to the display. Neither is larger than the screen
+// less its margin: there the form scrolls.
+WindowSizes window_sizes(Size designed, Size designed_minimum, ContentSizes content, double scaling,
                          Size screen);
 
 // A window's size and place on the screen.

@@ -114,6 +114,9 @@ TEST_F(LayoutTest, EveryControlIsWhollyInsideTheWindowAtItsFirstSize) {
     // The design's own size is never below the minimum: the content fits it.
     EXPECT_LE(number("reqwidth", "."), number("width", "."));
     EXPECT_LE(number("reqheight", "."), number("height", "."));
+    // On a screen with room the list starts at a third, so its titles can be read.
+    const int third = number("width", app->paths.main_pane) / 3;
+    EXPECT_NEAR(std::stoi(tk.call({app->paths.main_pane, "sashpos", "0"})), third, third / 20);
 }
 
 TEST_F(LayoutTest, EveryControlIsWhollyInsideTheWindowAtItsMinimumSize) {

@@ -42,20 +42,41 @@ TEST(WindowSizes, TheLargerOfTheDesignAndTheContentWithinTheScreen) {
     const struct {
         const char* name;
         Size content;
+        Size roomy;
         double scaling;
         Size screen;
         Size initial;
         Size least;
     } cases[] = {
-        {"content smaller", {900, 600}, kAt96Dpi, {1920, 1080}, {1200, 720}, {1000, 640}},
-        {"content wider", {1213, 724}, kAt96Dpi, {1920, 1080}, {1213, 724}, {1213, 724}},
-        {"150 %", {900, 600}, 2.0, {2880, 1620}, {1800, 1080}, {1500, 960}},
-        {"laptop", {1213, 724}, kAt96Dpi, {1366, 728}, {1213, 680}, {1213, 680}},
-        {"small screen", {1213, 724}, kAt96Dpi, {1024, 600}, {1008, 552}, {1008, 552}},
-        {"no screen known", {900, 600}, kAt96Dpi, {0, 0}, {1200, 720}, {1000, 640}},
+        {"content smaller",
+         {900, 600},
+         {900, 600},
+         kAt96Dpi,
+         {1920, 1080},
+         {1200, 720},
+         {1000, 640}},
+        {"content wider",
+         {1213, 724},
+         {1213, 724},
+         kAt96Dpi,
+         {1920, 1080},
+         {1213, 724},
+         {1213, 724}},
+        {"list's share",
+         {1213, 724},
+         {1500, 724},
+         kAt96Dpi,
+         {1920, 1080},
+         {1500, 724},
+         {1213, 724}},
+        {"150 %", {900, 600}, {900, 600}, 2.0, {2880, 1620}, {1800, 1080}, {1500, 960}},
+        {"laptop", {1213, 724}, {1500, 724}, kAt96Dpi, {1366, 728}, {1350, 680}, {1213, 680}},
+        {"small screen", {1213, 724}, {1500, 724}, kAt96Dpi, {1024, 600}, {1008, 552}, {1008, 552}},
+        {"no screen known", {900, 600}, {900, 600}, kAt96Dpi, {0, 0}, {1200, 720}, {1000, 640}},
     };
     for (const auto& c : cases) {
-        const auto sizes = window_sizes(designed, minimum, c.content, c.scaling, c.screen);
+        const auto sizes =
+            window_sizes(designed, minimum, {c.content, c.roomy}, c.scaling, c.screen);
         EXPECT_EQ(sizes.initial, c.initial) << c.name;
         EXPECT_EQ(sizes.minimum, c.least) << c.name;
     }
