@@ -60,22 +60,39 @@ void App::_build_menu() {
     // The window manager's close button asks like "終了".
     tk_.call({"wm", "protocol", ".", "WM_DELETE_WINDOW", quit});
     // The accelerator texts are only labels; these bindings make the keys
-    // work whichever control has the focus. Shift (or Caps Lock) turns z into
-    // Z, which is redo; the other letters mean the same in either case.
+    // work whichever control has the focus. The letters mean the same in
+    // either case (Shift or Caps Lock), but for z: with Shift it is redo.
     // While a modal dialog holds the grab they do nothing (_key_callback).
     const std::string save_key = _key_callback([this] { cmd_save(); });
     const std::string open_key = _key_callback([this] { cmd_open(); });
     const std::string new_key = _key_callback([this] { cmd_new(); });
     const std::string find_key = _key_callback([this] { _focus_search(); });
-    const std::string undo_key = _key_callback([this] { cmd_undo(); });
     const std::string redo_key = _key_callback([this] { cmd_redo(); });
     const std::pair<const char*, const std::string*> keys[] = {
         {"<Control-s>", &save_key}, {"<Control-S>", &save_key}, {"<Control-o>", &open_key},
         {"<Control-O>", &open_key}, {"<Control-n>", &new_key},  {"<Control-N>", &new_key},
-        {"<Control-f>", &find_key}, {"<Control-F>", &find_key}, {"<Control-z>", &undo_key},
-        {"<Control-y>", &redo_key}, {"<Control-Y>", &redo_key}, {"<Control-Z>", &redo_key}};
+        {"<Control-f>", &find_key}, {"<Control-F>", &find_key}, {"<Control-y>", &redo_key},
+        {"<Control-Y>", &redo_key}};
     for (const auto& [event, command] : keys) {
         tk_.call({"bind", "all", event, *command});
+    }
+    // Caps Lock gives Z without Shift, and Shift with Caps Lock gives z: the
+    // Shift bit of the key's state tells undo from redo, not the letter.
+    constexpr int kShiftBit = 1;
+    commands_.push_back(tk_.command(
+        [this](const std::vector<std::string>& args) {
+            if (tk_.call({"grab", "current"}).empty()) {
+                if ((std::stoi(args.at(0)) & kShiftBit) != 0) {
+                    cmd_redo();
+                } else {
+                    cmd_undo();
+                }
+            }
+            return std::string();
+        },
+        1, 1, "state"));
+    for (const char* event : {"<Control-z>", "<Control-Z>"}) {
+        tk_.call({"bind", "all", event, tk::List{commands_.back().name(), "%s"}});
     }
 }
 

@@ -29,10 +29,18 @@ class UndoRedoTest : public AppTest {
     }
 
     // Types a key with the focus in the search field.
+    // A key as a sequence ("<Control-z>"), or as a keysym and the state
+    // the X server gives it ("Z 6": Control with Caps Lock, no Shift).
     void key(const std::string& sequence) {
         tk.call({"focus", "-force", app->paths.search_entry});
         tk.call({"update"});
-        tk.call({"event", "generate", app->paths.search_entry, sequence});
+        if (sequence.front() == '<') {
+            tk.call({"event", "generate", app->paths.search_entry, sequence});
+        } else {
+            const std::size_t blank = sequence.find(' ');
+            tk.call({"event", "generate", app->paths.search_entry, "<KeyPress>", "-keysym",
+                     sequence.substr(0, blank), "-state", sequence.substr(blank + 1)});
+        }
         tk.process_events();
     }
 
@@ -76,7 +84,10 @@ TEST_F(UndoRedoTest, UndoAndRedoOfAnUpdateShowTheEntryTheyTouched) {
         {"<Control-z>", "three", "元に戻しました：1曲を更新", {"disabled", "normal"}},
         {"<Control-y>", "THREE", "やり直しました：1曲を更新", {"normal", "disabled"}},
         {"<Control-z>", "three", "元に戻しました：1曲を更新", {"disabled", "normal"}},
-        {"<Control-Z>", "THREE", "やり直しました：1曲を更新", {"normal", "disabled"}},
+        {"<Control-Shift-Z>", "THREE", "やり直しました：1曲を更新", {"normal", "disabled"}},
+        // Caps Lock changes the letter's case, not the command.
+        {"Z 6", "three", "元に戻しました：1曲を更新", {"disabled", "normal"}},
+        {"z 7", "THREE", "やり直しました：1曲を更新", {"normal", "disabled"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.key);
