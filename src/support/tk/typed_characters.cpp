@@ -1,6 +1,8 @@
 #include "support/tk/typed_characters.hpp"
 
 #include <exception>
+#include <initializer_list>
+#include <string>
 
 #include "support/tk/text.hpp"
 
@@ -61,6 +63,107 @@ int insert_typed(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
     return code;
 }
 
+constexpr const char* kDeleteCommandName = "::mde_delete_whole";
+
+// The classes' deletions by a key, with the step each runs for it (none for
+// the classic entry's Delete, whose binding is a script of its own) and the
+// step that scrolls the insertion cursor into view.
+struct DeletionKey {
+    const char* class_name;
+    const char* event;
+    const char* direction;
+    const char* step;
+    const char* see_step;
+};
+constexpr DeletionKey kDeletionKeys[] = {
+    {"TEntry", "<BackSpace>", "backward", "ttk::entry::Backspace", "ttk::entry::See"},
+    {"TEntry", "<Delete>", "forward", "ttk::entry::Delete", "ttk::entry::See"},
+    {"TCombobox", "<BackSpace>", "backward", "ttk::entry::Backspace", "ttk::entry::See"},
+    {"TCombobox", "<Delete>", "forward", "ttk::entry::Delete", "ttk::entry::See"},
+    {"TSpinbox", "<BackSpace>", "backward", "ttk::entry::Backspace", "ttk::entry::See"},
+    {"TSpinbox", "<Delete>", "forward", "ttk::entry::Delete", "ttk::entry::See"},
+    {"Entry", "<BackSpace>", "backward", "tk::EntryBackspace", "tk::EntrySeeInsert"},
+    {"Entry", "<Delete>", "forward", "", "tk::EntrySeeInsert"},
+};
+
+// Runs one command of the given words; its result stays in the interpreter.
+int run(Tcl_Interp* interp, std::initializer_list<Tcl_Obj*> words) {
+    for (Tcl_Obj* word : words) {
+        Tcl_IncrRefCount(word);
+    }
+    const int code = Tcl_EvalObjv(interp, static_cast<int>(words.size()),
+                                  const_cast<Tcl_Obj**>(words.begin()), TCL_EVAL_GLOBAL);
+    for (Tcl_Obj* word : words) {
+        Tcl_DecrRefCount(word);
+    }
+    return code;
+}
+
+Tcl_Obj* word(const char* text) {
+    return Tcl_NewStringObj(text, -1);
+}
+
+bool is_high_half(Tcl_UniChar c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool is_low_half(Tcl_UniChar c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The first of the two characters, counted as Tcl counts them, that a key
+// deleting in `direction` from `insert` would split a pair of halves at; -1
+// where it would split none.
+int pair_at_cursor(Tcl_Obj* text, int insert, bool backward) {
+    int length = 0;
+    const Tcl_UniChar* units = Tcl_GetUnicodeFromObj(text, &length);
+    const int first = backward ? insert - 2 : insert;
+    if (first < 0 || first + 1 >= length) {
+        return -1;
+    }
+    return is_high_half(units[first]) && is_low_half(units[first + 1]) ? first : -1;
+}
+
+// kDeleteCommandName direction step see_step widget: the character beside
+// the cursor goes whole, both halves of a pair at once; anything else is
+// left to the class's own step.
+int delete_whole(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 5) {
+        Tcl_WrongNumArgs(interp, 1, objv, "direction step seeStep widget");
+        return TCL_ERROR;
+    }
+    const bool backward = std::string(Tcl_GetString(objv[1])) == "backward";
+    Tcl_Obj* widget = objv[4];
+    int code = run(interp, {widget, word("selection"), word("present")});
+    int selected = 0;
+    if (code != TCL_OK ||
+        Tcl_GetBooleanFromObj(interp, Tcl_GetObjResult(interp), &selected) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    int pair = -1;
+    if (!selected) {
+        int insert = 0;
+        if (run(interp, {widget, word("index"), word("insert")}) != TCL_OK ||
+            Tcl_GetIntFromObj(interp, Tcl_GetObjResult(interp), &insert) != TCL_OK ||
+            run(interp, {widget, word("get")}) != TCL_OK) {
+            return TCL_ERROR;
+        }
+        Tcl_Obj* text = Tcl_GetObjResult(interp);
+        Tcl_IncrRefCount(text);
+        pair = pair_at_cursor(text, insert, backward);
+        Tcl_DecrRefCount(text);
+    }
+    if (pair >= 0) {
+        code = run(interp, {widget, word("delete"), Tcl_NewIntObj(pair), Tcl_NewIntObj(pair + 2)});
+        return code == TCL_OK ? run(interp, {objv[3], widget}) : code;
+    }
+    if (Tcl_GetCharLength(objv[2]) > 0) {
+        return run(interp, {objv[2], widget});
+    }
+    // The classic entry's Delete, as its class binding does it.
+    return selected ? run(interp, {widget, word("delete"), word("sel.first"), word("sel.last")})
+                    : run(interp, {widget, word("delete"), word("insert")});
+}
+
 }  // namespace
 
 void take_typed_characters_whole(Interp& interp) {
@@ -69,6 +172,11 @@ void take_typed_characters_whole(Interp& interp) {
         interp.call({"bind", entry_class.name, "<Key>",
                      List{kCommandName, entry_class.insert_step,
                           entry_class.cancels_repeat ? "1" : "0", "%W", "%A"}});
+    }
+    Tcl_CreateObjCommand(interp.raw(), kDeleteCommandName, delete_whole, nullptr, nullptr);
+    for (const DeletionKey& key : kDeletionKeys) {
+        interp.call({"bind", key.class_name, key.event,
+                     List{kDeleteCommandName, key.direction, key.step, key.see_step, "%W"}});
     }
 }
 

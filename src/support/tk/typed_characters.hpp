@@ -13,8 +13,9 @@
 namespace tk {
 
 // Rebinds <Key> of the entry classes (TEntry, TCombobox, TSpinbox, Entry) so
-// that the typed characters reach the class's own insert step in Tcl's form.
-// Everything else the class does on a key stays as it was. Call once per
+// that the typed characters reach the class's own insert step in Tcl's form,
+// and their BackSpace and Delete so that a pair of halves goes as one
+// character. Everything else the class does on a key stays as it was. Call once per
 // interpreter, after Tk is loaded; the binding lives as long as it.
 void take_typed_characters_whole(Interp& interp);
 

@@ -35,10 +35,11 @@ class TypedCharactersTest : public ::testing::Test {
     tk::TextVar var{interp};
 };
 
-// Typed, U+1F3B5 is a pair of halves like a pasted one, and BackSpace takes
-// the second half: no stray bytes behind it, none of the memory beyond.
+// Typed, U+1F3B5 is a pair of halves like a pasted one; BackSpace and
+// Delete take the pair whole: no half left behind, no stray bytes, none of
+// the memory beyond.
 TEST_F(TypedCharactersTest, ACharacterBeyondTheBmpIsTypedAsThePairAPasteGives) {
-    for (const char* widget_class : {"ttk::entry", "entry"}) {
+    for (const char* widget_class : {"ttk::entry", "entry", "ttk::combobox"}) {
         field(widget_class);
         xdotool(interp, {"type", "--delay", "500", "x🎵"});
         EXPECT_EQ(var.get(), "x🎵") << widget_class;
@@ -46,9 +47,18 @@ TEST_F(TypedCharactersTest, ACharacterBeyondTheBmpIsTypedAsThePairAPasteGives) {
         EXPECT_EQ(interp.call({".e", "index", "insert"}), "3") << widget_class;
 
         xdotool(interp, {"key", "--delay", "120", "BackSpace"});
-        EXPECT_EQ(var.get(), "x\xED\xA0\xBC") << widget_class;
-        xdotool(interp, {"key", "--delay", "120", "BackSpace"});
         EXPECT_EQ(var.get(), "x") << widget_class;
+        xdotool(interp, {"type", "--delay", "500", "🎵y"});
+        xdotool(interp, {"key", "--delay", "120", "Home", "Right", "Delete"});
+        EXPECT_EQ(var.get(), "xy") << widget_class;
+        // Beside plain characters and with a selection, the keys do as before.
+        xdotool(interp, {"key", "--delay", "120", "Delete", "BackSpace"});
+        EXPECT_EQ(var.get(), "") << widget_class;
+        var.set("abc🎵");
+        interp.call({".e", "selection", "range", "1", "3"});
+        interp.call({".e", "icursor", "3"});
+        xdotool(interp, {"key", "--delay", "120", "BackSpace"});
+        EXPECT_EQ(var.get(), "a🎵") << widget_class;
         interp.call({"destroy", ".e"});
         var.set("");
     }
