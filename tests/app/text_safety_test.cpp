@@ -108,19 +108,18 @@ class RealKeysTest : private OwnDisplay, public AppTest {
 };
 
 // Typed into the search field and the title field, U+1F3B5 then BackSpace
-// leaves its first half, never bytes from beyond the field's text.
+// takes the character whole, never bytes from beyond the field's text.
 TEST_F(RealKeysTest, TypedCharacterBeyondTheBmpThenBackSpaceLeavesNoStrayBytes) {
     open({song(1, "a")});
     type_into(app->paths.search_entry, {"type", "--delay", "500", "🎵"});
     EXPECT_EQ(app->search_var.get(), "🎵");
     type_into(app->paths.search_entry, {"key", "--delay", "120", "BackSpace"});
-    EXPECT_EQ(app->search_var.get(), "\xED\xA0\xBC");
+    EXPECT_EQ(app->search_var.get(), "");
 
-    app->search_var.set("");
     type_into(app->paths.e_title, {"key", "--delay", "120", "End"});
     type_into(app->paths.e_title, {"type", "--delay", "500", "x🎵"});
     EXPECT_EQ(app->form_view().var("title").get(), "ax🎵");
-    type_into(app->paths.e_title, {"key", "--delay", "120", "BackSpace", "BackSpace"});
+    type_into(app->paths.e_title, {"key", "--delay", "120", "BackSpace"});
     EXPECT_EQ(app->form_view().var("title").get(), "ax");
 }
 #endif
