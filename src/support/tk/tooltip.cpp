@@ -139,18 +139,16 @@ void TooltipHelper::on_enter(const std::vector<std::string>& args) {
 void TooltipHelper::on_pointer_at(int x, int y) {
     const std::optional<TipSpot> spot = spot_at_(x, y);
     pointer_spot_ = spot ? std::optional<std::string>(spot->id) : std::nullopt;
+    // A press holds back the part it was made on, until the pointer is off it.
+    if (held_back_ && pointer_spot_ != held_spot_) {
+        held_back_ = false;
+    }
     if (!tip_.empty() && spot && spot->id == shown_spot_) {
         return;
     }
     remove_tip();
-    if (!spot) {
+    if (!spot || held_back_) {
         return;
-    }
-    if (held_back_) {
-        if (held_spot_ == spot->id) {
-            return;
-        }
-        held_back_ = false;
     }
     open_tip(spot->text, spot->x, spot->y);
     shown_spot_ = spot->id;

@@ -43,16 +43,17 @@ class TooltipHelper {
     TooltipHelper(Interp& interp, std::string widget, std::string text);
     // A tip for each part of the control that spot_at names: it follows the
     // pointer's moves over the control, placed by the part's corner as the
-    // control's would be. A press holds back only the part's tip under the
-    // pointer.
+    // control's would be. A press holds back only the tip of the part under
+    // the pointer, until the pointer is off that part.
     TooltipHelper(Interp& interp, std::string widget, SpotAt spot_at);
     ~TooltipHelper();
     TooltipHelper(const TooltipHelper&) = delete;
     TooltipHelper& operator=(const TooltipHelper&) = delete;
 
-    // Shows the tip unless it is shown or held back: at the control's screen
-    // corner plus (25, 20) (pixels at 96 dpi, scaled to the display), further by the insertion
-    // cursor's box in a one-line field.
+    // For a tip of the whole control: shows it unless it is shown or held
+    // back, at the control's screen corner plus (25, 20) (pixels at 96 dpi,
+    // scaled to the display), further by the insertion cursor's box in a
+    // one-line field.
     void show();
     // Removes the tip once the pointer is off the control's box, after which
     // a tip that was held back may show again; within the box, the pointer

@@ -244,6 +244,13 @@ TEST_F(SpotTooltipPointerTest, APressHoldsBackOnlyThePartUnderThePointer) {
     EXPECT_EQ(tip_text(), "the lower left");
     move_onto_button(5, 5);
     EXPECT_EQ(tip_text(), "the upper half");
+
+    // Off the part onto one without a tip, and back: the part's tip again.
+    press("<ButtonPress-3>");
+    move_onto_button(kWidth / 2 + 5, kHeight / 2 + 5);
+    EXPECT_FALSE(tip_shown());
+    move_onto_button(5, 5);
+    EXPECT_EQ(tip_text(), "the upper half");
 }
 
 TEST_F(SpotTooltipPointerTest, WithdrawingRemovesTheTipAndHoldsNothingBack) {
