@@ -1,5 +1,7 @@
-// list_positions (the song list's search and sort, done at every keystroke in
-// the search field) on generated databases of 10,000 and 100,000 songs.
+// list_positions (the song list's search and sort) on generated databases of
+// 10,000 and 100,000 songs; and ListedOrder, which the window asks at every
+// keystroke in the search field, with the database's order kept from the
+// keystroke before.
 //
 //   build/bench-editor/bench/list_bench [--data-dir=DIR] [benchmark flags]
 //
@@ -42,6 +44,20 @@ void run(benchmark::State& state, std::string_view search, std::string_view sort
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+void kept(benchmark::State& state, std::string_view search, std::string_view sort_key) {
+    const json::Array& data = entries(static_cast<std::size_t>(state.range(0)));
+    mde::editor::ListedOrder order;
+    order.positions(data, 1, "", sort_key);  // the keystroke before
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto positions = order.positions(data, 1, search, sort_key);
+        rows = positions.size();
+        benchmark::DoNotOptimize(positions);
+    }
+    state.counters["songs"] = static_cast<double>(state.range(0));
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 void sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -54,6 +70,11 @@ BENCHMARK_CAPTURE(run, one_letter_by_id, "A", "song_id_asc")->Apply(sizes);
 BENCHMARK_CAPTURE(run, one_letter_by_title, "A", "title_昇順")->Apply(sizes);
 BENCHMARK_CAPTURE(run, few_by_id, "1234", "song_id_降順")->Apply(sizes);
 BENCHMARK_CAPTURE(run, few_by_title, "1234", "title_降順")->Apply(sizes);
+BENCHMARK_CAPTURE(kept, empty_key_by_id, "", "song_id_asc")->Apply(sizes);
+BENCHMARK_CAPTURE(kept, empty_key_by_title, "", "title_昇順")->Apply(sizes);
+BENCHMARK_CAPTURE(kept, one_letter_by_id, "A", "song_id_asc")->Apply(sizes);
+BENCHMARK_CAPTURE(kept, one_letter_by_title, "A", "title_昇順")->Apply(sizes);
+BENCHMARK_CAPTURE(kept, few_by_title, "1234", "title_降順")->Apply(sizes);
 
 }  // namespace
 

@@ -40,7 +40,9 @@ class NoDialogs : public mde::Dialogs {
     void show_error(const std::string& title, const std::string& message) override {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
     }
-    bool ask_yes_no(const std::string&, const std::string&) override { return false; }
+    bool ask_yes_no(const std::string&, const std::string&, mde::DefaultButton) override {
+        return false;
+    }
     mde::Answer ask_yes_no_cancel(const std::string&, const std::string&) override {
         return mde::Answer::Cancel;
     }

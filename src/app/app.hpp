@@ -21,6 +21,7 @@
 #include "app/song_list_view.hpp"
 #include "app/widget_paths.hpp"
 #include "editor/document.hpp"
+#include "editor/song_list.hpp"
 #include "editor/window_geometry.hpp"
 #include "json/value.hpp"
 #include "support/tk/interp.hpp"
@@ -139,6 +140,9 @@ class App {
     };
     ListRows _compute_rows(std::span<const json::Value* const> view);
     ListRows _compute_rows(const json::Array& of_entries);
+    // The rows for the entries as they stand, from the order kept between
+    // rebuilds.
+    ListRows _current_rows();
     // Rows for entries as a plan leaves them; when they cannot be built, no
     // rows, with the reason in `failure`: the change goes on, and the list
     // must not go on naming positions that have moved.
@@ -193,6 +197,7 @@ class App {
     FileOpener& file_opener_;
     editor::Document doc_;
     std::vector<std::size_t> filtered_indices_;
+    editor::ListedOrder listed_order_;
     bool dnd_enabled_;
     std::vector<tk::Command> commands_;
     SongListView list_view_;

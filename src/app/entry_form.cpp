@@ -96,7 +96,7 @@ void App::cmd_save_one() {
         }
         // A form that holds what the entry holds changes nothing, and is
         // shown as saved all the same.
-        rows = planned ? _compute_rows(planned->entries_after()) : _compute_rows(doc_.entries());
+        rows = planned ? _compute_rows(planned->entries_after()) : _current_rows();
     } catch (const std::exception& e) {
         dialogs_.show_error("エラー", std::string("一時保存できません。\n") + e.what());
         return;

@@ -50,7 +50,11 @@ FormTexts EntryFormView::texts() const {
 
 void EntryFormView::set_texts(const FormTexts& texts) {
     for (std::size_t i = 0; i < editor::FORM_FIELD_COUNT; ++i) {
-        vars_[i]->set(texts[i]);
+        // A field re-lays out and redraws at every write, even of the text it
+        // shows: on every keystroke in the search, most fields keep theirs.
+        if (vars_[i]->get() != texts[i]) {
+            vars_[i]->set(texts[i]);
+        }
     }
 }
 

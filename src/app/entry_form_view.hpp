@@ -37,6 +37,8 @@ class EntryFormView {
     }
 
     FormTexts texts() const;
+    // Writes each field whose text differs; a field that shows its text
+    // already is left alone (its cursor, selection and view stay).
     void set_texts(const FormTexts& texts);
     // Shows the entry's values; an element that is no object leaves the form as it is.
     void fill(const json::Value& entry);

@@ -18,15 +18,6 @@ namespace {
 constexpr const char* kSortChoices[] = {"song_id_昇順", "song_id_降順", "title_昇順",
                                         "title_降順",   "artist_昇順",  "artist_降順"};
 
-std::vector<const json::Value*> view_of(const json::Array& array) {
-    std::vector<const json::Value*> view;
-    view.reserve(array.size());
-    for (const json::Value& value : array) {
-        view.push_back(&value);
-    }
-    return view;
-}
-
 }  // namespace
 
 void App::_build_sort_and_search() {
@@ -65,7 +56,16 @@ App::ListRows App::_compute_rows(std::span<const json::Value* const> view) {
 }
 
 App::ListRows App::_compute_rows(const json::Array& of_entries) {
-    return _compute_rows(view_of(of_entries));
+    ListRows rows;
+    rows.positions = editor::list_positions(of_entries, search_var.get(), sort_key.get());
+    return rows;
+}
+
+App::ListRows App::_current_rows() {
+    ListRows rows;
+    rows.positions =
+        listed_order_.positions(doc_.entries(), doc_.revision(), search_var.get(), sort_key.get());
+    return rows;
 }
 
 App::ListRows App::_rows_or_none(std::span<const json::Value* const> view, std::string& failure) {
@@ -91,7 +91,7 @@ void App::_show_rows(ListRows rows) {
 }
 
 void App::refresh_list() {
-    _show_rows(_compute_rows(doc_.entries()));
+    _show_rows(_current_rows());
 }
 
 void App::_refresh_list_quietly() noexcept {
@@ -112,7 +112,7 @@ void App::on_select() {
 }
 
 void App::after_save_refresh_select(std::size_t saved_position) {
-    _select_saved(_compute_rows(doc_.entries()), saved_position);
+    _select_saved(_current_rows(), saved_position);
 }
 
 void App::_select_saved(ListRows rows, std::size_t saved_position) {

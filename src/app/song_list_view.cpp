@@ -198,6 +198,9 @@ void SongListView::keep_in_view(std::size_t row) {
 }
 
 void SongListView::refill() {
+    if (row_tooltip_) {
+        row_tooltip_->withdraw();
+    }
     top_ = std::min(top_, last_top());
     // What Tk holds goes by what Tk says it holds, so no failure before can
     // leave a name behind that every later refill would trip over.
@@ -368,7 +371,64 @@ void SongListView::on_tree_scrolled(const std::string& first) {
 void SongListView::on_resize() {
     if (measure()) {
         refill();
+    } else if (row_tooltip_) {
+        // A narrower column may cut the row whose tip is shown, or no longer.
+        row_tooltip_->withdraw();
     }
+}
+
+void SongListView::attach_row_tooltip() {
+    row_tooltip_ = std::make_unique<tk::TooltipHelper>(
+        tk_, path_, [this](int x, int y) { return cut_row_at(x, y); });
+}
+
+namespace {
+
+// The item's padding, left and right, as the theme gives it: one, two or
+// four lengths.
+std::pair<int, int> item_padding(tk::Interp& tk, const std::string& tree) {
+    const std::vector<std::string> pad =
+        tk::split_list(tk.call({"ttk::style", "lookup", "SongList.Treeview.Item", "-padding"}));
+    const auto pixels = [&](const std::string& length) {
+        return static_cast<int>(to_number(tk.call({"winfo", "pixels", tree, length})));
+    };
+    if (pad.empty()) {
+        return {0, 0};
+    }
+    const int left = pixels(pad[0]);
+    return {left, pad.size() >= 3 ? pixels(pad[2]) : left};
+}
+
+}  // namespace
+
+std::optional<tk::TipSpot> SongListView::cut_row_at(int x, int y) {
+    const std::string item =
+        tk_.call({path_, "identify", "item", std::to_string(x), std::to_string(y)});
+    if (item.empty()) {
+        return std::nullopt;
+    }
+    const auto made =
+        std::find(made_.begin(), made_.end(), static_cast<std::size_t>(to_number(item)));
+    if (made == made_.end()) {
+        return std::nullopt;
+    }
+    const std::size_t row = made_top_ + static_cast<std::size_t>(made - made_.begin());
+    const std::vector<std::string> box = tk::split_list(tk_.call({path_, "bbox", item, "#0"}));
+    if (box.size() != 4) {
+        return std::nullopt;
+    }
+    std::string font = tk_.call({"ttk::style", "lookup", "SongList.Treeview", "-font"});
+    if (font.empty()) {
+        font = "TkDefaultFont";
+    }
+    std::string text = row_text(row);
+    const auto [pad_left, pad_right] = item_padding(tk_, path_);
+    const long long room = to_number(box[2]) - pad_left - pad_right;
+    if (to_number(tk_.call({"font", "measure", font, "-displayof", path_, text})) <= room) {
+        return std::nullopt;
+    }
+    return tk::TipSpot{std::to_string(row), std::move(text), static_cast<int>(to_number(box[0])),
+                       static_cast<int>(to_number(box[1]))};
 }
 
 }  // namespace mde

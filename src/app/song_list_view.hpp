@@ -11,11 +11,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/tk/interp.hpp"
+#include "support/tk/tooltip.hpp"
 
 namespace mde {
 
@@ -58,6 +60,11 @@ class SongListView {
     // Scrolls so that `row` stands at the top, as far as the list reaches.
     void scroll_to(std::size_t row);
 
+    // From now on, a row whose text its column cuts shows its whole text in
+    // a tooltip while the pointer rests on it. Hidden whenever the rows move.
+    void attach_row_tooltip();
+    const tk::TooltipHelper* row_tooltip() const noexcept { return row_tooltip_.get(); }
+
   private:
     enum class Move { up, down, home, end, page_up, page_down };
 
@@ -84,6 +91,8 @@ class SongListView {
     void on_scroll_bar(const std::vector<std::string>& args);
     void on_tree_scrolled(const std::string& first);
     void on_resize();
+    // The row under the point (x, y) of the tree, when its text is cut.
+    std::optional<tk::TipSpot> cut_row_at(int x, int y);
 
     tk::Interp& tk_;
     std::string path_;
@@ -107,6 +116,8 @@ class SongListView {
     // showing row made_top_. Recorded only once Tk has made each one.
     std::size_t made_top_ = 0;
     std::vector<std::size_t> made_;
+
+    std::unique_ptr<tk::TooltipHelper> row_tooltip_;
 };
 
 }  // namespace mde

@@ -1,4 +1,5 @@
-// The tooltips of the form's fields and buttons and of the log button.
+// The tooltips of the form's fields and buttons and of the log button, and
+// the song list's tips for rows that their column cuts.
 #include "app/app.hpp"
 
 namespace mde {
@@ -34,6 +35,7 @@ void App::_attach_tooltips() {
     for (const auto& [widget, text] : buttons) {
         tooltips_.push_back(std::make_unique<tk::TooltipHelper>(tk_, widget, text));
     }
+    list_view_.attach_row_tooltip();
 }
 
 }  // namespace mde

@@ -19,6 +19,7 @@ void Document::replace(std::string path, json::Value data_ver, json::Array entri
     path_ = std::move(path);
     data_ver_ = std::move(data_ver);
     entries_ = std::move(entries);
+    ++revision_;
     undo_.clear();
     redo_.clear();
     saved_state_ = state();
@@ -83,6 +84,7 @@ EditResult Document::result_of(const SongEdit& edit) {
 EditResult Document::commit(PlannedEdit planned) {
     SongEdit& edit = *planned.parts_->edit;
     switch_edit(entries_, edit);
+    ++revision_;
     EditResult result = result_of(edit);
     redo_.clear();
     undo_.push_back({std::move(edit), next_number_++});
@@ -111,6 +113,7 @@ EditResult Document::switch_last(std::vector<Recorded>& from, std::vector<Record
     Recorded recorded = std::move(from.back());
     from.pop_back();
     switch_edit(entries_, recorded.edit);
+    ++revision_;
     EditResult result = result_of(recorded.edit);
     to.push_back(std::move(recorded));
     return result;

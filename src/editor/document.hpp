@@ -54,6 +54,9 @@ class Document {
     const std::optional<std::string>& path() const noexcept { return path_; }
     const json::Value& data_ver() const noexcept { return data_ver_; }
     const json::Array& entries() const noexcept { return entries_; }
+    // Names the entries as they stand: it changes at every change to them
+    // (a file taken, a commit, an undo, a redo) and at nothing else.
+    std::uint64_t revision() const noexcept { return revision_; }
 
     // Takes everything from a file just read: its path, data_ver and
     // entries. Forgets the history; nothing is unsaved.
@@ -110,6 +113,7 @@ class Document {
     std::vector<Recorded> undo_;
     std::vector<Recorded> redo_;
     std::uint64_t next_number_ = 1;
+    std::uint64_t revision_ = 0;
     std::uint64_t saved_state_ = 0;
 };
 

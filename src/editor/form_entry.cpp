@@ -1,8 +1,10 @@
 #include "editor/form_entry.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "database/song_entry.hpp"
+#include "editor/memory_hints.hpp"
 #include "editor/song_id.hpp"
 #include "editor/text_form.hpp"
 #include "editor/unicode_text.hpp"
@@ -156,14 +158,29 @@ WholeNumber suggest_next_id(const json::Array& entries) {
     if (entries.empty()) {
         return WholeNumber(1000);
     }
-    WholeNumber largest = song_id_of(entries[0], 0, WholeNumber(0));
-    for (std::size_t i = 1; i < entries.size(); ++i) {
-        WholeNumber id = song_id_of(entries[i], i, WholeNumber(0));
-        if (id > largest) {
-            largest = std::move(id);
-        }
-    }
-    return largest.plus_one();
+    // Every entry is read, in batches whose reads are asked for ahead: the
+    // label is updated whenever the entries change, 100,000 of them at an
+    // open. The ids are read in order, so the first bad one is the one named.
+    std::optional<WholeNumber> largest;
+    in_batches(
+        entries.size(), [&](std::size_t i) { prefetch(&entries[i]); },
+        [&](std::size_t i) {
+            if (entries[i].is_object()) {
+                prefetch(&entries[i].as_object());
+            }
+        },
+        [&](std::size_t i) {
+            if (entries[i].is_object() && !entries[i].as_object().empty()) {
+                prefetch(&entries[i].as_object()[0]);
+            }
+        },
+        [&](std::size_t i) {
+            WholeNumber id = song_id_of(entries[i], i, WholeNumber(0));
+            if (!largest || id > *largest) {
+                largest = std::move(id);
+            }
+        });
+    return largest->plus_one();
 }
 
 json::Object merge_with_defaults(const json::Object& entry) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <exception>
 
 #include "editor/listed_members.hpp"
 #include "editor/memory_hints.hpp"
@@ -27,16 +28,11 @@ struct Keyed {
 // The sort's member of an entry that the search takes: nullptr where missing.
 using Taken = Keyed<const json::Value*>;
 
-// The entries that the search key takes, in order, each with its member
-// `sorted_by`. Every entry is checked to be an object, taken or not; the
-// first that is none throws. One walk in batches, each entry read once.
-template <typename EntryAt>
-std::vector<Taken> taken_entries(std::size_t count, EntryAt entry_at, const std::string& key,
-                                 const json::Value* ListedMembers::*sorted_by) {
-    std::vector<Taken> taken;
-    if (key.empty()) {
-        taken.reserve(count);
-    }
+// Calls took(i, members) for each entry that the search key takes, in order.
+// Every entry is checked to be an object, taken or not; the first that is
+// none throws. One walk in batches, each entry read once.
+template <typename EntryAt, typename Took>
+void for_each_taken(std::size_t count, EntryAt entry_at, const std::string& key, Took took) {
     std::array<ListedMembers, kBatchSize> batch;
     std::string match_text;
     std::string lowered;
@@ -68,8 +64,22 @@ std::vector<Taken> taken_entries(std::size_t count, EntryAt entry_at, const std:
                     return;
                 }
             }
-            taken.push_back({members.*sorted_by, i});
+            took(i, members);
         });
+}
+
+// The entries that the search key takes, in order, each with its member
+// `sorted_by`.
+template <typename EntryAt>
+std::vector<Taken> taken_entries(std::size_t count, EntryAt entry_at, const std::string& key,
+                                 const json::Value* ListedMembers::*sorted_by) {
+    std::vector<Taken> taken;
+    if (key.empty()) {
+        taken.reserve(count);
+    }
+    for_each_taken(count, entry_at, key, [&](std::size_t i, const ListedMembers& members) {
+        taken.push_back({members.*sorted_by, i});
+    });
     return taken;
 }
 
@@ -216,6 +226,51 @@ std::vector<std::size_t> list_positions(std::span<const json::Value* const> entr
     return listed(
         entries.size(), [&](std::size_t i) -> const json::Value& { return *entries[i]; },
         search_text, sort_key);
+}
+
+std::vector<std::size_t> ListedOrder::positions(const json::Array& entries, std::uint64_t revision,
+                                                std::string_view search_text,
+                                                std::string_view sort_key) {
+    const SortChoice choice = parse_sort_choice(sort_key);
+    if (!kept_ || kept_->revision != revision || kept_->choice != choice) {
+        kept_.reset();
+        Kept kept{revision, choice, std::nullopt};
+        try {
+            kept.order = list_positions(entries, "", sort_key);
+        } catch (const std::exception&) {
+            // Worked out below without the order, failing there if it must.
+        }
+        kept_ = std::move(kept);
+    }
+    if (!kept_->order) {
+        return list_positions(entries, search_text, sort_key);
+    }
+    const std::vector<std::size_t>& order = *kept_->order;
+    const std::optional<std::string> key = search_key(search_text);
+    if (!key) {
+        return {};  // a search with a broken character matches nothing
+    }
+    if (key->empty()) {
+        return order;
+    }
+    // Which entries the key takes, found in file order, which reads the
+    // heap the way it lies; then picked out in the kept order.
+    std::vector<char> taken(entries.size(), 0);
+    std::size_t count = 0;
+    for_each_taken(
+        entries.size(), [&](std::size_t i) -> const json::Value& { return entries[i]; }, *key,
+        [&](std::size_t i, const ListedMembers&) {
+            taken[i] = 1;
+            ++count;
+        });
+    std::vector<std::size_t> positions;
+    positions.reserve(count);
+    for (const std::size_t position : order) {
+        if (taken[position] != 0) {
+            positions.push_back(position);
+        }
+    }
+    return positions;
 }
 
 std::vector<std::size_t> order_by_song_id(const json::Array& entries) {

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "editor/sort_choice.hpp"
 #include "json/value.hpp"
 
 namespace mde::editor {
@@ -35,6 +38,31 @@ std::vector<std::size_t> list_positions(const json::Array& entries, std::string_
 // not have yet: positions, and places in messages, index `entries`.
 std::vector<std::size_t> list_positions(std::span<const json::Value* const> entries,
                                         std::string_view search_text, std::string_view sort_key);
+
+// list_positions() again and again over the same entries, as the search
+// text changes: the whole database is sorted once per sort choice and kept
+// while the entries stay as they are, so that a search only filters (the
+// sort is stable, so the entries it takes stand in the kept order as their
+// own sort would put them).
+class ListedOrder {
+  public:
+    // What list_positions(entries, search_text, sort_key) gives or throws.
+    // `revision` names the entries as they stand: the same number must mean
+    // the same entries.
+    std::vector<std::size_t> positions(const json::Array& entries, std::uint64_t revision,
+                                       std::string_view search_text, std::string_view sort_key);
+
+  private:
+    struct Kept {
+        std::uint64_t revision = 0;
+        SortChoice choice;
+        // Empty when the whole database could not be sorted (an id that is
+        // no whole number, which a search may yet leave out): every list is
+        // then worked out on its own.
+        std::optional<std::vector<std::size_t>> order;
+    };
+    std::optional<Kept> kept_;
+};
 
 // The permutation that sorts `entries` ascending by song id (missing: 0),
 // stably: element i is the position of the entry that goes to place i. Every

@@ -169,4 +169,69 @@ TEST_F(TooltipsTest, ThePointerReachingTheTipHidesItUntilThePointerComesBack) {
     EXPECT_EQ(tip_text(area), "");
 }
 
+// A row whose text its column cuts shows the whole text under the pointer;
+// a row that fits shows none. The tip goes when the rows move, when the
+// pointer leaves and on a press.
+TEST_F(TooltipsTest, ACutRowShowsItsWholeTextWhileThePointerRestsOnIt) {
+    warp_outside();
+    const std::string long_title(200, 'W');
+    json::Array songs;
+    for (int id = 1; id <= 100; ++id) {
+        songs.push_back(mde::testing::song(id, id % 2 == 1 ? "short" : long_title));
+    }
+    open(std::move(songs));
+    tk.call({"update"});
+    const std::string tree = app->paths.listbox;
+    const std::string tip = tree + ".tooltip";
+    // A point of the row that shows the entry at `position`, and its box.
+    const auto row_box = [&](std::size_t position) {
+        return tk::split_list(tk.call({tree, "bbox", std::to_string(position)}));
+    };
+    const auto warp_onto = [&](std::size_t position, int dx) {
+        const std::vector<std::string> box = row_box(position);
+        warp_to(number("rootx", tree) + std::stoi(box[0]) + dx,
+                number("rooty", tree) + std::stoi(box[1]) + std::stoi(box[3]) / 2);
+    };
+
+    warp_onto(0, 10);  // "1  short"
+    EXPECT_EQ(tip_text(tree), "");
+    warp_onto(1, 10);
+    ASSERT_EQ(tip_text(tree), "2  " + long_title);
+    EXPECT_EQ(number("rootx", tip),
+              number("rootx", tree) + offset(tree, "18.75p") + std::stoi(row_box(1)[0]));
+    EXPECT_EQ(number("rooty", tip),
+              number("rooty", tree) + offset(tree, "15p") + std::stoi(row_box(1)[1]));
+    EXPECT_EQ(tk.call({tip + ".label", "cget", "-background"}), "#ffffe0");
+    warp_onto(1, 12);  // the same row: the same tip
+    EXPECT_EQ(tip_text(tree), "2  " + long_title);
+    warp_onto(2, 10);
+    EXPECT_EQ(tip_text(tree), "");
+    warp_onto(3, 10);
+    EXPECT_EQ(tip_text(tree), "4  " + long_title);
+
+    // Scrolled by the scroll bar, which takes no press on the list.
+    const std::string scroll = tk.call({app->song_list_view().scroll_bar(), "cget", "-command"});
+    tk.call({"eval", tk::List{scroll, "scroll", "1", "units"}});
+    tk.call({"update"});
+    EXPECT_EQ(tip_text(tree), "");
+    warp_onto(4, 10);  // the row under the pointer now: "5  short"
+    EXPECT_EQ(tip_text(tree), "");
+    warp_onto(5, 10);
+    EXPECT_EQ(tip_text(tree), "6  " + long_title);
+
+    warp_outside();
+    EXPECT_EQ(tip_text(tree), "");
+
+    warp_onto(5, 10);
+    ASSERT_NE(tip_text(tree), "");
+    for (const char* event : {"<ButtonPress-1>", "<ButtonRelease-1>"}) {
+        tk.call({"event", "generate", tree, event, "-x", "10", "-y",
+                 std::to_string(std::stoi(row_box(5)[1]) + 2)});
+    }
+    tk.call({"update"});
+    EXPECT_EQ(tip_text(tree), "");
+    warp_onto(5, 11);
+    EXPECT_EQ(tip_text(tree), "");
+}
+
 }  // namespace

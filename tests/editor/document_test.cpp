@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -291,6 +293,40 @@ TEST(Document, UndoOfAReorderAfterEditsRestoresTheFileOrder) {
     EXPECT_EQ(summary(document), "5:five 3:three 1:one");
     undo(document);
     EXPECT_EQ(summary(document), "5:five 3:three 9:nine");
+}
+
+}  // namespace
+
+namespace {
+
+// The song list keeps its sorted order while the revision stays: every change
+// to the entries must move it on, and nothing else may.
+TEST(Document, RevisionMovesOnAtEveryChangeToTheEntriesAndAtNothingElse) {
+    Document document = document_of(R"([{"song_id": 2, "title": "b"}, {"song_id": 1}])");
+    std::vector<std::uint64_t> seen = {document.revision()};
+    const auto changed = [&](const char* what) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), document.revision()), 0) << what;
+        seen.push_back(document.revision());
+    };
+    const auto unchanged = [&](const char* what) {
+        EXPECT_EQ(document.revision(), seen.back()) << what;
+    };
+
+    (void)document.plan_sort_by_id();
+    (void)document.plan_delete(0);
+    (void)document.plan_form_save(form(3, "c"), std::nullopt);
+    unchanged("plans");
+    document.commit(document.plan_sort_by_id());
+    changed("commit");
+    document.commit_undo(document.plan_undo());
+    changed("undo");
+    document.commit_redo(document.plan_redo());
+    changed("redo");
+    document.mark_saved();
+    document.set_path("other.json");
+    unchanged("saved, path");
+    document.replace("music_data.json", json::Value(32), json::parse("[]").as_array());
+    changed("replace");
 }
 
 }  // namespace

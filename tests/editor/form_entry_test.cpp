@@ -219,7 +219,16 @@ TEST(NextFreeId, LargestIdPlusOneOverEveryEntry) {
     for (const auto& c : cases) {
         EXPECT_EQ(mde::editor::suggest_next_id(c.entries).text(), c.next);
     }
-    const json::Array bad = {with_id(json::Value(1)), with_id(json::Value("abc"))};
+    // Longer than the batches in which the ids are read.
+    json::Array long_database;
+    for (int i = 0; i < 40; ++i) {
+        long_database.push_back(with_id(json::Value(i == 33 ? 500 : i)));
+    }
+    EXPECT_EQ(mde::editor::suggest_next_id(long_database).text(), "501");
+
+    // The first entry that cannot be read is the one named, also when an
+    // entry after it is no object.
+    const json::Array bad = {with_id(json::Value(1)), with_id(json::Value("abc")), json::Value(5)};
     try {
         mde::editor::suggest_next_id(bad);
         FAIL() << "no error";

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "json/reader.hpp"
 #include "editor/whole_number_reading.hpp"
+#include "json/reader.hpp"
 
 namespace {
 
@@ -216,6 +216,64 @@ TEST(ListPositions, IndexesEntriesGivenByPointer) {
     EXPECT_EQ(list_positions(view, "a", "title_昇順"), (Positions{0}));
     const std::vector<const json::Value*> with_number = {&entries[2], &entries[0]};
     EXPECT_EQ(error_of(with_number, "", "song_id_asc"), "data[0] is a whole number, not an object");
+}
+
+// One kept order asked again and again, as the search text, the sort choice
+// and the entries change: each answer (or failure) is list_positions()'s.
+TEST(ListedOrder, GivesWhatListPositionsGivesAsSearchSortAndEntriesChange) {
+    const json::Array letter_id = entries_from(
+        R"([{"song_id": 2, "title": "b", "artist": "Hello"}, {"song_id": "abc", "title": "a"}])");
+    json::Array long_database;
+    for (int i = 0; i < 40; ++i) {
+        long_database.emplace_back(
+            json::Object{{"song_id", 40 - i}, {"title", i % 3 == 0 ? "Hello" : "other"}});
+    }
+    struct Step {
+        const json::Array& entries;
+        std::uint64_t revision;
+        std::string search;
+        std::string sort_key;
+    };
+    const std::vector<Step> steps = {
+        {search_fixture(), 1, "", "song_id_asc"},
+        {search_fixture(), 1, "hello", "song_id_asc"},
+        {search_fixture(), 1, "  HELLO ", "song_id_asc"},
+        {search_fixture(), 1, "nothing matches", "song_id_asc"},
+        {search_fixture(), 1, "\xed\xa0\x80", "song_id_asc"},
+        {search_fixture(), 1, "hello", "title_降順"},
+        {search_fixture(), 1, "", "title_降順"},
+        {search_fixture(), 1, "o", "artist_昇順"},
+        {sort_fixture(), 2, "", "artist_昇順"},
+        {sort_fixture(), 2, "a", "artist_昇順"},
+        {sort_fixture(), 2, "a", "song_id_降順"},
+        // An id that is no number fails the list that shows it, not one that hides it.
+        {letter_id, 3, "", "song_id_asc"},
+        {letter_id, 3, "hello", "song_id_asc"},
+        {letter_id, 3, "", "title_昇順"},
+        {letter_id, 3, "a", "song_id_asc"},
+        {long_database, 4, "hello", "song_id_降順"},
+        {long_database, 4, "hello", "song_id_昇順"},
+        {long_database, 4, "", "title_昇順"},
+    };
+    mde::editor::ListedOrder order;
+    for (const Step& step : steps) {
+        std::string expected;
+        std::string given;
+        try {
+            expected =
+                ::testing::PrintToString(list_positions(step.entries, step.search, step.sort_key));
+        } catch (const std::exception& e) {
+            expected = e.what();
+        }
+        try {
+            given = ::testing::PrintToString(
+                order.positions(step.entries, step.revision, step.search, step.sort_key));
+        } catch (const std::exception& e) {
+            given = e.what();
+        }
+        EXPECT_EQ(given, expected)
+            << step.revision << " / " << step.search << " / " << step.sort_key;
+    }
 }
 
 TEST(OrderBySongId, GivesTheStableAscendingPermutation) {

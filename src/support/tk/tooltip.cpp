@@ -40,15 +40,22 @@ List tooltip_font(Interp& interp) {
 }
 
 TooltipHelper::TooltipHelper(Interp& interp, std::string widget, std::string text)
-    : interp_(interp),
+    : TooltipHelper(interp, std::move(widget), std::move(text), nullptr) {}
+
+TooltipHelper::TooltipHelper(Interp& interp, std::string widget, SpotAt spot_at)
+    : TooltipHelper(interp, std::move(widget), std::string(), std::move(spot_at)) {}
+
+TooltipHelper::TooltipHelper(Interp& interp, std::string widget, std::string text, SpotAt spot_at)
+    : spot_at_(std::move(spot_at)),
+      interp_(interp),
       widget_(std::move(widget)),
       text_(std::move(text)),
       enter_command_(interp.command(
           [this](const std::vector<std::string>& args) {
-              on_enter(args.at(0));
+              on_enter(args);
               return std::string();
           },
-          1, 1, "mode")),
+          1, 3, "mode ?x y?")),
       leave_command_(interp.command(
           [this](const std::vector<std::string>& args) {
               on_leave(args.at(0));
@@ -64,7 +71,18 @@ TooltipHelper::TooltipHelper(Interp& interp, std::string widget, std::string tex
           1, 1, "window")) {
     toplevel_ = interp_.call({"winfo", "toplevel", widget_});
     tag_ = interp_.unique_name("mde_tooltip");
-    interp_.call({"bind", widget_, "<Enter>", List{enter_command_, "%m"}});
+    if (spot_at_) {
+        motion_command_ = interp_.command(
+            [this](const std::vector<std::string>& args) {
+                on_pointer_at(std::stoi(args.at(0)), std::stoi(args.at(1)));
+                return std::string();
+            },
+            2, 2, "x y");
+        interp_.call({"bind", widget_, "<Enter>", List{enter_command_, "%m", "%x", "%y"}});
+        interp_.call({"bind", widget_, "<Motion>", List{motion_command_, "%x", "%y"}});
+    } else {
+        interp_.call({"bind", widget_, "<Enter>", List{enter_command_, "%m"}});
+    }
     interp_.call({"bind", widget_, "<Leave>", List{leave_command_, "%m"}});
     interp_.call({"bind", tag_, "<ButtonPress>", dismiss_command_});
     interp_.call({"bind", tag_, "<KeyPress>", dismiss_command_});
@@ -96,16 +114,44 @@ TooltipHelper::~TooltipHelper() {
         for (const char* event : {"<ButtonPress>", "<KeyPress>", "<FocusOut>"}) {
             interp_.call({"bind", tag_, event, ""});
         }
+        // The moves over a control that outlives this tooltip would call a
+        // command that is gone.
+        if (spot_at_ && interp_.call({"winfo", "exists", widget_}) == "1") {
+            interp_.call({"bind", widget_, "<Motion>", ""});
+        }
         remove_tip();
     } catch (...) {
     }
 }
 
-void TooltipHelper::on_enter(const std::string& mode) {
+void TooltipHelper::on_enter(const std::vector<std::string>& args) {
     // The end of a grab is no entering: the pointer stood there all along.
-    if (mode != "NotifyUngrab") {
+    if (args.at(0) == "NotifyUngrab") {
+        return;
+    }
+    if (spot_at_ && args.size() == 3) {
+        on_pointer_at(std::stoi(args[1]), std::stoi(args[2]));
+    } else {
         show();
     }
+}
+
+void TooltipHelper::on_pointer_at(int x, int y) {
+    const std::optional<TipSpot> spot = spot_at_(x, y);
+    pointer_spot_ = spot ? std::optional<std::string>(spot->id) : std::nullopt;
+    // A press holds back the part it was made on, until the pointer is off it.
+    if (held_back_ && pointer_spot_ != held_spot_) {
+        held_back_ = false;
+    }
+    if (!tip_.empty() && spot && spot->id == shown_spot_) {
+        return;
+    }
+    remove_tip();
+    if (!spot || held_back_) {
+        return;
+    }
+    open_tip(spot->text, spot->x, spot->y);
+    shown_spot_ = spot->id;
 }
 
 void TooltipHelper::on_leave(const std::string& mode) {
@@ -127,7 +173,7 @@ void TooltipHelper::on_focus_out(const std::string& window) {
 }
 
 void TooltipHelper::show() {
-    if (!tip_.empty() || held_back_) {
+    if (!tip_.empty() || held_back_ || spot_at_) {
         return;
     }
     int offset_x = 0;
@@ -139,6 +185,10 @@ void TooltipHelper::show() {
             offset_y = std::stoi(box[1]);
         }
     }
+    open_tip(text_, offset_x, offset_y);
+}
+
+void TooltipHelper::open_tip(const std::string& text, int offset_x, int offset_y) {
     // (25, 20) pixels at 96 dpi, given in points so that they grow with the
     // display's scaling.
     const int x = number(interp_, {"winfo", "rootx", widget_}) +
@@ -156,7 +206,7 @@ void TooltipHelper::show() {
     position += std::to_string(y);
     interp_.call({"wm", "geometry", tip, position});
     const std::string label = tip + ".label";
-    interp_.call({"label", label, "-text", text_, "-justify", "left", "-background", "#ffffe0",
+    interp_.call({"label", label, "-text", text, "-justify", "left", "-background", "#ffffe0",
                   "-relief", "solid", "-borderwidth", "1", "-font", tooltip_font(interp_)});
     interp_.call({"pack", label, "-ipadx", "5", "-ipady", "2"});
     // The pointer reaching the tip means it is in the way of a click.
@@ -199,6 +249,7 @@ void TooltipHelper::hide() {
     const auto at = pointer();
     if (!at || !box_of(interp_, widget_).holds(at->first, at->second)) {
         held_back_ = false;
+        pointer_spot_.reset();
         remove_tip();
         return;
     }
@@ -219,6 +270,14 @@ void TooltipHelper::dismiss() {
     // has to come back anyway.
     const auto at = pointer();
     held_back_ = at && box_of(interp_, widget_).holds(at->first, at->second);
+    held_spot_ = pointer_spot_;
+    remove_tip();
+}
+
+void TooltipHelper::withdraw() {
+    held_back_ = false;
+    held_spot_.reset();
+    pointer_spot_.reset();
     remove_tip();
 }
 
@@ -228,6 +287,7 @@ void TooltipHelper::remove_tip() {
     }
     const std::string tip = std::move(tip_);
     tip_.clear();
+    shown_spot_.clear();
     if (interp_.call({"winfo", "exists", tip}) == "1") {
         interp_.call({"destroy", tip});
     }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -180,6 +181,89 @@ TEST_F(TooltipPointerTest, ADialogHidesTheTip) {
         EXPECT_FALSE(tip_shown()) << c.name << ", after the dialog";
         move_outside();
     }
+}
+
+// A tip for each part of the control: its upper half, and the left of its
+// lower half; the lower right has none.
+class SpotTooltipPointerTest : public TooltipPointerTest {
+  protected:
+    void SetUp() override {
+        TooltipPointerTest::SetUp();
+        tooltip = std::make_unique<tk::TooltipHelper>(
+            interp, ".b", [](int x, int y) -> std::optional<tk::TipSpot> {
+                if (y < kHeight / 2) {
+                    return tk::TipSpot{"upper", "the upper half", 0, 0};
+                }
+                if (x < kWidth / 2) {
+                    return tk::TipSpot{"lower", "the lower left", 0, kHeight / 2};
+                }
+                return std::nullopt;
+            });
+        move_outside();
+    }
+
+    std::string tip_text() {
+        return tip_shown() ? interp.call({".b.tooltip.label", "cget", "-text"}) : "";
+    }
+};
+
+TEST_F(SpotTooltipPointerTest, ShowsThePartsTipByThePartsCornerWhileThePointerIsOnIt) {
+    const struct {
+        int dx, dy;
+        std::string text;
+        int corner_y;
+    } cases[] = {
+        {5, 5, "the upper half", 0},
+        {6, 7, "the upper half", 0},
+        {5, kHeight / 2 + 5, "the lower left", kHeight / 2},
+        {kWidth / 2 + 5, kHeight / 2 + 5, "", 0},
+        {5, 5, "the upper half", 0},
+    };
+    for (const auto& c : cases) {
+        move_onto_button(c.dx, c.dy);
+        EXPECT_EQ(tip_text(), c.text) << c.dx << ", " << c.dy;
+        if (!c.text.empty()) {
+            EXPECT_EQ(number("rootx", ".b.tooltip"),
+                      number("rootx", ".b") + offset(".b", "18.75p"));
+            EXPECT_EQ(number("rooty", ".b.tooltip"),
+                      number("rooty", ".b") + offset(".b", "15p") + c.corner_y);
+        }
+    }
+    move_outside();
+    EXPECT_FALSE(tip_shown());
+}
+
+TEST_F(SpotTooltipPointerTest, APressHoldsBackOnlyThePartUnderThePointer) {
+    move_onto_button(5, 5);
+    ASSERT_EQ(tip_text(), "the upper half");
+    press("<ButtonPress-3>");
+    EXPECT_FALSE(tip_shown());
+    move_onto_button(6, 6);
+    EXPECT_FALSE(tip_shown());
+    move_onto_button(5, kHeight / 2 + 5);
+    EXPECT_EQ(tip_text(), "the lower left");
+    move_onto_button(5, 5);
+    EXPECT_EQ(tip_text(), "the upper half");
+
+    // Off the part onto one without a tip, and back: the part's tip again.
+    press("<ButtonPress-3>");
+    move_onto_button(kWidth / 2 + 5, kHeight / 2 + 5);
+    EXPECT_FALSE(tip_shown());
+    move_onto_button(5, 5);
+    EXPECT_EQ(tip_text(), "the upper half");
+}
+
+TEST_F(SpotTooltipPointerTest, WithdrawingRemovesTheTipAndHoldsNothingBack) {
+    move_onto_button(5, 5);
+    ASSERT_TRUE(tip_shown());
+    press("<ButtonPress-3>");
+    tooltip->withdraw();
+    move_onto_button(6, 6);
+    EXPECT_EQ(tip_text(), "the upper half");
+    tooltip->withdraw();
+    EXPECT_FALSE(tip_shown());
+    move_onto_button(7, 7);
+    EXPECT_EQ(tip_text(), "the upper half");
 }
 
 }  // namespace
