@@ -52,8 +52,11 @@ App::~App() {
 }
 
 // A run without tkdnd leaves one [WARN] line here; a run whose root window has
-// it already leaves none.
+// it already leaves none, and so does one that takes the platform's own drops.
 void App::_check_dnd() {
+    if (native_drops_) {
+        return;
+    }
     try {
         require_tkdnd(tk_);
     } catch (const std::exception& e) {

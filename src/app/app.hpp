@@ -37,7 +37,8 @@ inline constexpr const char* APP_TITLE = "ざるびんてver1.0";
 class App {
   public:
     // Builds the window in the interpreter's root window ".". tk_dnd_available
-    // tells whether tkdnd was loaded before the window was built.
+    // tells whether tkdnd was loaded before the window was built; where the
+    // platform's own drops serve (Windows), tkdnd is not used.
     App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_available);
     ~App();
     App(const App&) = delete;
@@ -114,7 +115,8 @@ class App {
     // (then the form scrolls). The constructor calls it with the real screen.
     void fit_window(editor::Size screen);
 
-    // Whether this window's toolkit has tkdnd loaded.
+    // Whether the window has a way to take drops: the platform's own, or
+    // tkdnd loaded into its toolkit.
     bool dnd_enabled() const noexcept { return dnd_enabled_; }
 
     // The observable texts of the sort selector, the search field and the
@@ -199,6 +201,8 @@ class App {
     std::vector<std::size_t> filtered_indices_;
     editor::ListedOrder listed_order_;
     bool dnd_enabled_;
+    // Whether the platform's own drops serve instead of tkdnd.
+    bool native_drops_ = false;
     std::vector<tk::Command> commands_;
     SongListView list_view_;
     EntryFormView form_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/native_drop_backend.hpp"
 #include "app/tkdnd_drop_backend.hpp"
 #include "bms/bms_header.hpp"
 #include "editor/dropped_paths.hpp"
@@ -28,19 +29,20 @@ bool exists_or_logged(const std::string& path) {
     }
 }
 
-std::unique_ptr<DropBackend> drop_backend(tk::Interp& tk, bool dnd_enabled) {
-    if (!dnd_enabled) {
-        return nullptr;
-    }
-    return std::make_unique<TkdndDropBackend>(tk);
-}
-
 }  // namespace
 
 void App::_build_bms_drop_area() {
     tk_.call(
         {"bind", paths.frame_bms_drop, "<ButtonPress-1>", callback([this] { _bms_pick_file(); })});
-    drop_targets_ = std::make_unique<DropTargets>(tk_, drop_backend(tk_, dnd_enabled_));
+    // The platform's own drops where it has them (Windows), else tkdnd's.
+    std::unique_ptr<DropBackend> backend = native_drop_backend(tk_);
+    native_drops_ = backend != nullptr;
+    if (native_drops_) {
+        dnd_enabled_ = true;
+    } else if (dnd_enabled_) {
+        backend = std::make_unique<TkdndDropBackend>(tk_);
+    }
+    drop_targets_ = std::make_unique<DropTargets>(tk_, std::move(backend));
     if (!drop_targets_->available()) {
         return;
     }
@@ -61,13 +63,14 @@ void App::enable_dnd_if_possible() noexcept {
         }
         if (!drop_targets_->available()) {
             // tkdnd was found only after the window was built.
-            drop_targets_ = std::make_unique<DropTargets>(tk_, drop_backend(tk_, true));
+            drop_targets_ =
+                std::make_unique<DropTargets>(tk_, std::make_unique<TkdndDropBackend>(tk_));
         }
         drop_targets_->add(paths.dnd_label, [this](const std::vector<std::string>& dropped) {
             _drop_on_hint_label(dropped);
         });
         tk_.call({paths.dnd_label, "configure", "-text", ".bms をドラッグ＆ドロップ（有効）"});
-        log("[INFO] tkdnd: enabled");
+        log("[INFO] " + drop_targets_->mechanism() + ": enabled");
     } catch (const std::exception& e) {
         // Without drops the label keeps saying so.
         log(std::string("[WARN] the drop-hint label takes no drops: ") + e.what());

@@ -1,7 +1,7 @@
 // The controls that take files dropped from the desktop, and the routing of
 // a drop to the control under the point where it happened. How drops reach
-// the window is the business of a backend: tkdnd today; a platform's own
-// drops can stand beside it.
+// the window is the business of a backend: tkdnd, or the platform's own
+// drops where there is no tkdnd (Windows).
 #pragma once
 
 #include <functional>
@@ -26,6 +26,8 @@ class DropBackend {
     // Makes `widget` take drops of files, handing each to targets.deliver();
     // the first call may set up the main window too. Throws when it cannot.
     virtual void register_target(DropTargets& targets, const std::string& widget) = 0;
+    // What brings the drops, as the log names it ("tkdnd").
+    virtual std::string mechanism() const = 0;
 };
 
 class DropTargets {
@@ -34,6 +36,8 @@ class DropTargets {
     DropTargets(tk::Interp& tk, std::unique_ptr<DropBackend> backend);
 
     bool available() const noexcept { return backend_ != nullptr; }
+    // The backend's mechanism(); empty without one.
+    std::string mechanism() const { return backend_ ? backend_->mechanism() : std::string(); }
 
     // Makes `widget` take drops, each handed to `handler`. Throws when the
     // backend cannot; the widget then takes none.

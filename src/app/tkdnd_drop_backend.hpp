@@ -19,6 +19,7 @@ class TkdndDropBackend : public DropBackend {
   public:
     explicit TkdndDropBackend(tk::Interp& tk) : tk_(tk) {}
     void register_target(DropTargets& targets, const std::string& widget) override;
+    std::string mechanism() const override { return "tkdnd"; }
 
   private:
     void _route_main_window(DropTargets& targets);

@@ -64,6 +64,15 @@ inline std::string case_label(const std::string& input) {
     return label.empty() ? "empty" : label;
 }
 
+// The line that the deferred start-up step logs once drops are on: Windows
+// takes them itself, elsewhere tkdnd brings them.
+#ifdef _WIN32
+inline const std::string kDropsEnabledLine =
+    "[INFO] Windows file drops (DragAcceptFiles, WM_DROPFILES): enabled";
+#else
+inline const std::string kDropsEnabledLine = "[INFO] tkdnd: enabled";
+#endif
+
 class AppTest : public ::testing::Test {
   protected:
     // Builds the window; the deferred start-up step is still pending.
@@ -89,12 +98,12 @@ class AppTest : public ::testing::Test {
         return all_messages_of(read_file("app.log"));
     }
     // The same without the line that says whether drops are enabled, which
-    // depends on whether the machine has tkdnd.
+    // depends on the platform and on whether the machine has tkdnd.
     static std::vector<std::string> log_messages() { return messages_of(read_file("app.log")); }
 
     static std::vector<std::string> messages_of(const std::string& log) {
         std::vector<std::string> messages = all_messages_of(log);
-        std::erase(messages, std::string("[INFO] tkdnd: enabled"));
+        std::erase(messages, kDropsEnabledLine);
         std::erase_if(messages, [](const std::string& message) {
             return message.starts_with(
                 "[WARN] drag-and-drop library (tkdnd) not available: can't find package tkdnd");

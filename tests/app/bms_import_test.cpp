@@ -172,7 +172,8 @@ TEST_F(BmsImportTest, HintLabelBecomesADropTargetWhenDropsWork) {
     EXPECT_EQ(tk.call({app->paths.dnd_label, "cget", "-text"}),
               ".bms をドラッグ＆ドロップ（有効）");
     const std::vector<std::string> messages = all_log_messages();
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "[INFO] tkdnd: enabled"), messages.end());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), mde::testing::kDropsEnabledLine),
+              messages.end());
     EXPECT_EQ(messages.back(), "[INFO] App started");
 }
 

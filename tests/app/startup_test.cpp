@@ -252,6 +252,9 @@ TEST_F(StartupTest, BrokenSettingsFileIsWarnedAboutAndReplacedAtTheNextOpen) {
 }
 
 TEST_F(StartupTest, OneWarningWhenTkdndIsMissing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes drops without tkdnd (windows_drop_test.cpp)";
+#endif
     // Makes "package require tkdnd" fail in this interpreter.
     tk.call({"package", "forget", "tkdnd"});
     tk.call({"package", "ifneeded", "tkdnd", "999", "error {no tkdnd here}"});
