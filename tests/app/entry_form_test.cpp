@@ -266,9 +266,9 @@ TEST_F(EntryFormTest, DeleteWhoseRebuildFailsEmptiesTheList) {
 }
 
 std::string example_path() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" /
-            "music_data.json")
-        .string();
+    return mde::path_to_utf8(
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" /
+        "music_data.json");
 }
 
 // The entries of a database file in the fixed layout, each as its lines.

@@ -16,9 +16,9 @@ using mde::testing::write_file;
 using ExampleDatabaseTest = AppTest;
 
 std::string example_path() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" /
-            "music_data.json")
-        .string();
+    return mde::path_to_utf8(
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" /
+        "music_data.json");
 }
 
 // A newcomer opens the example and saves it: nothing changed, so the bytes

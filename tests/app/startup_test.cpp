@@ -265,7 +265,7 @@ TEST_F(StartupTest, OneWarningWhenTkdndIsMissing) {
 
 TEST_F(StartupTest, NoLineWhenTheRootAlreadyHasTkdnd) {
 #ifdef _WIN32
-    GTEST_SKIP() << "tkdnd is not built for Windows, where drops come natively";
+    GTEST_SKIP() << "the editor on Windows does without tkdnd: Debian builds none for it";
 #endif
     ASSERT_TRUE(mde::probe_tkdnd(tk));
     build(true);
@@ -275,7 +275,7 @@ TEST_F(StartupTest, NoLineWhenTheRootAlreadyHasTkdnd) {
 
 TEST_F(StartupTest, InfoLineWhenTkdndLoadsOnlyAtTheSecondCheck) {
 #ifdef _WIN32
-    GTEST_SKIP() << "tkdnd is not built for Windows, where drops come natively";
+    GTEST_SKIP() << "the editor on Windows does without tkdnd: Debian builds none for it";
 #endif
     build(false);
     EXPECT_EQ(log_messages(),
