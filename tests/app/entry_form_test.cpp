@@ -15,6 +15,7 @@ namespace {
 using mde::testing::AppTest;
 using mde::testing::database_text;
 using mde::testing::entry;
+using mde::testing::native_lines;
 using mde::testing::read_file;
 using mde::testing::song;
 using mde::testing::write_file;
@@ -265,9 +266,9 @@ TEST_F(EntryFormTest, DeleteWhoseRebuildFailsEmptiesTheList) {
 }
 
 std::string example_path() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" /
-            "music_data.json")
-        .string();
+    return mde::path_to_utf8(
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" /
+        "music_data.json");
 }
 
 // The entries of a database file in the fixed layout, each as its lines.
@@ -313,7 +314,8 @@ TEST_F(EntryFormTest, EditsReachTheFileAndTheRestStaysByteForByte) {
     EXPECT_EQ(data.back().as_object().at("title"), json::Value("追加曲"));
     EXPECT_EQ(data.back().as_object().at("song_id"), json::Value(1000 + static_cast<int>(count)));
 
-    const std::vector<std::string> before = entry_blocks(original);
+    // The example is kept with LF line ends; the editor writes the platform's own.
+    const std::vector<std::string> before = entry_blocks(native_lines(original));
     const std::vector<std::string> after = entry_blocks(saved);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after[0], before[0]);

@@ -13,6 +13,7 @@ namespace {
 using mde::testing::added_song;
 using mde::testing::AppTest;
 using mde::testing::database_text;
+using mde::testing::native_lines;
 using mde::testing::read_file;
 using mde::testing::song;
 using mde::testing::write_file;
@@ -72,7 +73,7 @@ TEST_F(FileCommandsTest, OpenTakesTheDatabaseAndRemembersIt) {
     EXPECT_EQ(shown_text(app->paths.status_label), "読み込み完了");
     EXPECT_EQ(app->search_var.get(), "検索");
     EXPECT_EQ(app->sort_key.get(), "title_降順");
-    EXPECT_EQ(read_file("config.json"), "{\n  \"last_json\": \"music_data.json\"\n}");
+    EXPECT_EQ(read_file("config.json"), native_lines("{\n  \"last_json\": \"music_data.json\"\n}"));
     EXPECT_EQ(log_messages(),
               (std::vector<std::string>{"[INFO] App started", "[STATUS] 読み込み完了"}));
 }
@@ -166,7 +167,7 @@ TEST_F(FileCommandsTest, SaveWithoutAPathAsksAndACancelAsksAgainNextTime) {
     EXPECT_EQ(dialogs.of_kind("save").size(), 2u);
     EXPECT_EQ(app->document().path(), "new.json");
     EXPECT_EQ(read_file("new.json"), database_text({}));
-    EXPECT_EQ(read_file("config.json"), "{\n  \"last_json\": \"new.json\"\n}");
+    EXPECT_EQ(read_file("config.json"), native_lines("{\n  \"last_json\": \"new.json\"\n}"));
     EXPECT_EQ(shown_text(app->paths.status_label), "保存しました");
     EXPECT_EQ(log_messages(),
               (std::vector<std::string>{"[INFO] App started", "[STATUS] 保存しました",
@@ -196,7 +197,8 @@ TEST_F(FileCommandsTest, SaveBacksUpThenWritesThenReportsAndRemembers) {
     EXPECT_TRUE(starts_with(log[0], "[INFO] backup created: ")) << log[0];
     EXPECT_EQ(log[1], "[STATUS] 保存しました");
     EXPECT_EQ(log[2], "[INFO] saved: db/music_data.json");
-    EXPECT_EQ(read_file("config.json"), "{\n  \"last_json\": \"db/music_data.json\"\n}");
+    EXPECT_EQ(read_file("config.json"),
+              native_lines("{\n  \"last_json\": \"db/music_data.json\"\n}"));
     EXPECT_TRUE(dialogs.of_kind("error").empty());
 }
 
@@ -292,7 +294,7 @@ TEST_F(FileCommandsTest, FailedSaveKeepsThePathAndStillRemembersIt) {
     // The status line keeps what start-up said.
     EXPECT_EQ(shown_text(app->paths.status_label), "前回のファイルが見つかりません：old.json");
     EXPECT_EQ(read_file("config.json"),
-              "{\n  \"window\": 1,\n  \"last_json\": \"no/such/dir/x.json\"\n}");
+              native_lines("{\n  \"window\": 1,\n  \"last_json\": \"no/such/dir/x.json\"\n}"));
 
     // The next save tries the same path without asking.
     app->cmd_save();
@@ -325,8 +327,8 @@ TEST_F(FileCommandsTest, SettingsKeepTheirOtherMembersInOrder) {
     dialogs.paths.push_back("a.json");
     app->cmd_open();
     EXPECT_EQ(read_file("config.json"),
-              "{\n  \"first\": [\n    1,\n    2\n  ],\n  \"last_json\": \"a.json\",\n"
-              "  \"then\": {\n    \"x\": \"曲\"\n  }\n}");
+              native_lines("{\n  \"first\": [\n    1,\n    2\n  ],\n  \"last_json\": \"a.json\",\n"
+                           "  \"then\": {\n    \"x\": \"曲\"\n  }\n}"));
 }
 
 TEST_F(FileCommandsTest, SettingsWithoutLastJsonGetItAsTheirLastMember) {
@@ -335,7 +337,7 @@ TEST_F(FileCommandsTest, SettingsWithoutLastJsonGetItAsTheirLastMember) {
     dialogs.paths.push_back("b.json");
     app->cmd_save();
     EXPECT_EQ(read_file("config.json"),
-              "{\n  \"theme\": \"dark\",\n  \"last_json\": \"b.json\"\n}");
+              native_lines("{\n  \"theme\": \"dark\",\n  \"last_json\": \"b.json\"\n}"));
 }
 
 TEST_F(FileCommandsTest, SettingsThatCannotBeWrittenAreWarnedAbout) {
@@ -375,7 +377,7 @@ TEST_P(UnreadableSettingsTest, AreKeptBesideBeforeTheyAreReplaced) {
     if (c.earlier_copy) {
         EXPECT_EQ(read_file("config.json.unreadable"), "earlier");
     }
-    EXPECT_EQ(read_file("config.json"), "{\n  \"last_json\": \"b.json\"\n}");
+    EXPECT_EQ(read_file("config.json"), native_lines("{\n  \"last_json\": \"b.json\"\n}"));
     const std::vector<std::string> log = log_messages();
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "[WARN] config.json could not be read; kept as " + c.kept_as),

@@ -16,6 +16,7 @@ using namespace std::string_literals;
 
 using mde::testing::AppTest;
 using mde::testing::database_text;
+using mde::testing::native_lines;
 using mde::testing::read_file;
 using mde::testing::song;
 using mde::testing::write_file;
@@ -248,7 +249,7 @@ TEST_F(StartupTest, BrokenSettingsFileIsWarnedAboutAndReplacedAtTheNextOpen) {
 
     dialogs.paths.push_back("music_data.json");
     app->cmd_open();
-    EXPECT_EQ(read_file("config.json"), "{\n  \"last_json\": \"music_data.json\"\n}");
+    EXPECT_EQ(read_file("config.json"), native_lines("{\n  \"last_json\": \"music_data.json\"\n}"));
 }
 
 TEST_F(StartupTest, OneWarningWhenTkdndIsMissing) {
@@ -266,6 +267,9 @@ TEST_F(StartupTest, OneWarningWhenTkdndIsMissing) {
 }
 
 TEST_F(StartupTest, NoLineWhenTheRootAlreadyHasTkdnd) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the editor on Windows does without tkdnd: Debian builds none for it";
+#endif
     ASSERT_TRUE(mde::probe_tkdnd(tk));
     build(true);
     EXPECT_EQ(log_messages(), std::vector<std::string>{});
@@ -273,6 +277,9 @@ TEST_F(StartupTest, NoLineWhenTheRootAlreadyHasTkdnd) {
 }
 
 TEST_F(StartupTest, InfoLineWhenTkdndLoadsOnlyAtTheSecondCheck) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the editor on Windows does without tkdnd: Debian builds none for it";
+#endif
     build(false);
     EXPECT_EQ(log_messages(),
               (std::vector<std::string>{"[INFO] drag-and-drop support (tkdnd) is active"}));

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "support/files.hpp"
@@ -124,7 +125,38 @@ inline void write_file(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A name given as text is UTF-8, as the editor takes it: on Windows a
+// std::filesystem::path made from narrow text would read it in the ANSI code
+// page and name another file than the editor opens.
+inline std::string read_file(const std::string& utf8_path) {
+    return read_file(mde::path_from_utf8(utf8_path));
+}
+inline std::string read_file(const char* utf8_path) {
+    return read_file(std::string(utf8_path));
+}
+
+inline void write_file(const std::string& utf8_path, const std::string& bytes) {
+    write_file(mde::path_from_utf8(utf8_path), bytes);
+}
+inline void write_file(const char* utf8_path, const std::string& bytes) {
+    write_file(std::string(utf8_path), bytes);
+}
+
 inline const std::string NATIVE_LINE_END(mde::NATIVE_LINE_END);
+
+// The text with every LF turned into the platform's own line end, as the
+// editor writes its text files (CR LF on Windows).
+inline std::string native_lines(std::string_view lf_text) {
+    std::string text;
+    for (char c : lf_text) {
+        if (c == '\n') {
+            text += NATIVE_LINE_END;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
 
 // The pattern of a log line's time stamp and the blank after it.
 inline constexpr const char* LOG_STAMP_PATTERN = R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} )";
