@@ -212,6 +212,7 @@ class App {
     bool startup_done_ = false;
     editor::WindowSizes window_sizes_;
     bool divider_placed_ = false;
+    int divider_pane_width_ = 0;  // the main area's width the divider was last fitted to
     std::optional<int> saved_divider_;
     // The place last written (or found at start), as _window_place_text().
     std::string saved_place_;

@@ -225,11 +225,22 @@ void App::_fit_form_canvas() {
         tk_.call({paths.form_canvas, "configure", "-width", width, "-height", height,
                   "-scrollregion", tk::List{"0", "0", width, height}});
     }
-    const int have_width = number_of(tk_, {"winfo", "width", paths.form_canvas});
-    const int have_height = number_of(tk_, {"winfo", "height", paths.form_canvas});
-    if (have_width <= 1 && have_height <= 1) {
+    // Which bars are needed follows from the pane's room alone, not from the
+    // canvas's present size, which the bars themselves change: deciding from
+    // that could show and hide a bar in turn without end.
+    const int room_width = number_of(tk_, {"winfo", "width", paths.form_pane});
+    const int room_height = number_of(tk_, {"winfo", "height", paths.form_pane});
+    if (room_width <= 1 && room_height <= 1) {
         return;  // not laid out yet
     }
+    const int bar_width = number_of(tk_, {"winfo", "reqwidth", paths.form_yscroll});
+    const int bar_height = number_of(tk_, {"winfo", "reqheight", paths.form_xscroll});
+    bool need_x = room_width < want_width;
+    bool need_y = room_height - (need_x ? bar_height : 0) < want_height;
+    need_x = room_width - (need_y ? bar_width : 0) < want_width;
+    need_y = room_height - (need_x ? bar_height : 0) < want_height;
+    const int have_width = room_width - (need_y ? bar_width : 0);
+    const int have_height = room_height - (need_x ? bar_height : 0);
     const int width_shown = std::max(have_width, want_width);
     const int height_shown = std::max(have_height, want_height);
     tk_.call({paths.form_canvas, "itemconfigure", "form", "-width", std::to_string(width_shown),
@@ -245,8 +256,8 @@ void App::_fit_form_canvas() {
             tk_.call({"grid", "remove", bar});
         }
     };
-    show_if(have_width < want_width, paths.form_xscroll, "1", "0", "ew");
-    show_if(have_height < want_height, paths.form_yscroll, "0", "1", "ns");
+    show_if(need_x, paths.form_xscroll, "1", "0", "ew");
+    show_if(need_y, paths.form_yscroll, "0", "1", "ns");
 }
 
 void App::fit_window(editor::Size screen) {
@@ -303,6 +314,12 @@ void App::_place_divider() {
     const int pad = number_of(tk_, {"winfo", "pixels", ".", px(8)});
     const int room_for_list = width - pad - form_needs;
     if (divider_placed_) {
+        // Windows reports a <Configure> at every layout pass, the size
+        // changed or not: only a new width moves the divider.
+        if (width == divider_pane_width_) {
+            return;
+        }
+        divider_pane_width_ = width;
         const int position = std::stoi(tk_.call({paths.main_pane, "sashpos", "0"}));
         if (position > room_for_list && position > list_needs) {
             tk_.call({paths.main_pane, "sashpos", "0",
@@ -311,6 +328,7 @@ void App::_place_divider() {
         return;
     }
     divider_placed_ = true;
+    divider_pane_width_ = width;
     // Where the form cannot have its width anyway (a small screen: it
     // scrolls), the list still keeps the width it asks for.
     int position = std::max(std::min(width / 3, room_for_list), std::min(width / 3, list_needs));
