@@ -25,7 +25,8 @@ import subprocess
 import sys
 import tempfile
 import time
-import zipfile
+
+from windows_zip import unpack_with_database
 
 TITLE = "ざるびんてver1.0"
 DROP_AREA_COLOUR = b"\xf0\xf0\xf0"
@@ -101,26 +102,11 @@ def drop_area_point():
     return start + widest // 2, ys[len(ys) // 2]
 
 
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
-
-
 def main():
     archive, xdnd_drop, example = (os.path.abspath(a) for a in sys.argv[1:4])
     root = tempfile.mkdtemp(prefix="mde ドロップ_")
     try:
-        with zipfile.ZipFile(archive) as z:
-            z.extractall(root)
-        folders = [n for n in os.listdir(root) if n.startswith("music-data-editor-")]
-        if len(folders) != 1:
-            fail(f"the zip holds {folders} at its top")
-        editor = os.path.join(root, folders[0], "music-data-editor.exe")
-        work = os.path.join(root, "作業 フォルダ")
-        os.mkdir(work)
-        database = os.path.join(work, "楽曲データ.json")
-        shutil.copyfile(example, database)
-        with open(os.path.join(work, "config.json"), "w", encoding="utf-8") as f:
-            f.write('{\n  "last_json": "%s"\n}' % windows_path(database).replace("\\", "\\\\"))
+        editor, work, database = unpack_with_database(archive, example, root)
         charts = os.path.join(root, "譜面 置き場")
         os.mkdir(charts)
         chart = os.path.join(charts, CHART_NAME)

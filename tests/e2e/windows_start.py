@@ -28,7 +28,8 @@ import subprocess
 import sys
 import tempfile
 import time
-import zipfile
+
+from windows_zip import settings_text, unpack_with_database, windows_path
 
 TITLE = "ざるびんてver1.0"
 # Typed texts are ASCII: xdotool types a character that no key of the keymap
@@ -97,16 +98,6 @@ def typed(text):
     time.sleep(KEY_PAUSE)
 
 
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
-
-
-def settings_text(database):
-    """config.json as the editor writes it on Windows."""
-    return json.dumps({"last_json": windows_path(database)}, indent=2,
-                      ensure_ascii=False).replace("\n", "\r\n")
-
-
 def expected_database(original):
     """The example with only the one song changed, as the editor writes it on Windows."""
     database = json.loads(original)
@@ -172,21 +163,10 @@ def main():
     archive, example = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     root = tempfile.mkdtemp(prefix="mde 楽曲_")
     try:
-        with zipfile.ZipFile(archive) as z:
-            z.extractall(root)
-        folders = [n for n in os.listdir(root) if n.startswith("music-data-editor-")]
-        if len(folders) != 1:
-            fail(f"the zip holds {folders} at its top")
-        editor = os.path.join(root, folders[0], "music-data-editor.exe")
-        work = os.path.join(root, "作業 フォルダ")
-        os.mkdir(work)
-        database = os.path.join(work, "楽曲データ.json")
-        shutil.copyfile(example, database)
+        editor, work, database = unpack_with_database(archive, example, root)
         with open(example, "rb") as f:
             original = f.read()
         config = settings_text(database)
-        with open(os.path.join(work, "config.json"), "w", encoding="utf-8", newline="") as f:
-            f.write(config)
 
         process = subprocess.Popen(["wine", editor], cwd=work)
         try:
