@@ -85,10 +85,10 @@ class BmsDropTest : public AppTest {
     }
 };
 
-// Disabled while both fail. tkdnd gives a drop to the window one level below
-// the toplevel it is sent to, ".", never to a widget inside it, so it refuses
-// a drop on either target; and it decodes a path's percent-encoded UTF-8 into
-// one character per byte. Enable them once the editor copes with both.
+// tkdnd gives a drop to the window one level below the toplevel it is sent
+// to, never to a widget inside it, and decodes a path's percent-encoded UTF-8
+// one character per byte: the editor routes the drop by its point and mends
+// the path, which these drops of real XDND through the X server check.
 TEST_F(BmsDropTest, HintLabelImportsTheFirstExistingChartPastOtherFiles) {
     fs::create_directory("譜面 charts");
     write_file("譜面 charts/my chart.bms", kChart);
