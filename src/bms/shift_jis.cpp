@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "bms/shift_jis_table.hpp"
-#include "bms/unicode_streams.hpp"
+#include "support/utf8.hpp"
 
 namespace mde {
 

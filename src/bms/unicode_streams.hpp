@@ -34,7 +34,4 @@ class Utf16Stream {
     char16_t waiting_high_ = 0;  // a high surrogate that waits for its low one
 };
 
-// Appends the UTF-8 form of a character (not a surrogate).
-void append_utf8(char32_t c, std::string& out);
-
 }  // namespace mde

@@ -10,6 +10,7 @@
 #include "json/decimal_to_double.hpp"
 #include "json/reader.hpp"
 #include "json/utf8_check.hpp"
+#include "support/utf8.hpp"
 
 namespace json {
 
@@ -84,26 +85,6 @@ int hex_value(char c) {
         return c - 'A' + 10;
     }
     return -1;
-}
-
-// A code point as UTF-8; a lone surrogate takes the three-byte form that the
-// editor keeps such texts in.
-void append_code_point(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 std::size_t count_code_points(const char* begin, const char* end) {
@@ -589,7 +570,7 @@ void BasicParser<Builder>::decode_escape() {
                     p_ += 6;
                 }
             }
-            append_code_point(text_, code);
+            mde::append_utf8(static_cast<char32_t>(code), text_);
             return;
         }
         default:

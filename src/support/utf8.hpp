@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace mde {
@@ -13,5 +14,9 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t at);
 
 // Whether the whole text is well-formed UTF-8.
 bool is_utf8(std::string_view text);
+
+// Appends a code point's UTF-8 form. A lone surrogate takes the three-byte
+// form, the one the editor keeps such texts in.
+void append_utf8(char32_t c, std::string& out);
 
 }  // namespace mde
