@@ -37,8 +37,28 @@ std::string on_line(int line, const std::string& tag_line, const std::string& en
     return chart + tag_line + end;
 }
 
+// A chart's bytes and the three values read from it.
+struct HeaderCase {
+    const char* name;
+    std::string bytes;
+    Value title, genre, artist;
+};
+
 class BmsHeaderTest : public ::testing::Test {
   protected:
+    // Each chart written whole and read back to its three values.
+    template <std::size_t N>
+    void expect_headers(const HeaderCase (&cases)[N]) {
+        for (const HeaderCase& c : cases) {
+            write_file("chart.bms", c.bytes);
+            const mde::BmsHeader header = mde::parse_bms_header("chart.bms");
+            EXPECT_EQ(header.title, c.title) << c.name;
+            EXPECT_EQ(header.genre, c.genre) << c.name;
+            EXPECT_EQ(header.artist, c.artist) << c.name;
+            EXPECT_TRUE(header.read_ok) << c.name;
+        }
+    }
+
     mde::testing::ScopedWorkDir work_dir_;
 };
 
@@ -48,11 +68,7 @@ TEST_F(BmsHeaderTest, ReadsTheThreeTagsOfAChart) {
     // pair's first byte are the last bytes of the first MiB.
     const std::string cr_lf_at_1_mib = std::string((1 << 20) - 1, 'x') + "\r\n";
     const std::string pair_at_1_mib = std::string((1 << 20) - 9, 'x') + "\n#TITLE \x82\xA0";
-    const struct {
-        const char* name;
-        std::string bytes;
-        Value title, genre, artist;
-    } cases[] = {
+    const HeaderCase cases[] = {
         {"lower-case tag, blanks", "#title  My Song \n", "My Song", {}, {}},
         {"mixed-case tags", "#Genre G\n#aRTIST R\n", {}, "G", "R"},
         {"tag alone keeps the earlier value", "#TITLE A\n#TITLE\n#TITLE   \n", "A", {}, {}},
@@ -85,14 +101,7 @@ TEST_F(BmsHeaderTest, ReadsTheThreeTagsOfAChart) {
          {},
          {}},
     };
-    for (const auto& c : cases) {
-        write_file("chart.bms", c.bytes);
-        const mde::BmsHeader header = mde::parse_bms_header("chart.bms");
-        EXPECT_EQ(header.title, c.title) << c.name;
-        EXPECT_EQ(header.genre, c.genre) << c.name;
-        EXPECT_EQ(header.artist, c.artist) << c.name;
-        EXPECT_TRUE(header.read_ok) << c.name;
-    }
+    expect_headers(cases);
     EXPECT_FALSE(fs::exists(mde::LOG_FILE));
 }
 
@@ -108,11 +117,7 @@ TEST_F(BmsHeaderTest, ReadsAChartWithAByteOrderMarkInItsEncoding) {
         }
         return bytes;
     };
-    const struct {
-        const char* name;
-        std::string bytes;
-        Value title, genre, artist;
-    } cases[] = {
+    const HeaderCase cases[] = {
         {"UTF-8, tag on line 1", "\xEF\xBB\xBF#TITLE A\n#GENRE G\n", "A", "G", {}},
         {"UTF-8 Japanese title",
          "\xEF\xBB\xBF#TITLE MySong\xE3\x81\x82\xE2\x99\xAA\r\n",
@@ -143,14 +148,7 @@ TEST_F(BmsHeaderTest, ReadsAChartWithAByteOrderMarkInItsEncoding) {
         {"UTF-16, odd byte at the end", utf16(u"#TITLE T", false) + "\x41", "T", {}, {}},
         {"a cut UTF-8 mark is Shift_JIS", "\xEF\xBB#TITLE A\n#GENRE G\n", {}, "G", {}},
     };
-    for (const auto& c : cases) {
-        write_file("chart.bms", c.bytes);
-        const mde::BmsHeader header = mde::parse_bms_header("chart.bms");
-        EXPECT_EQ(header.title, c.title) << c.name;
-        EXPECT_EQ(header.genre, c.genre) << c.name;
-        EXPECT_EQ(header.artist, c.artist) << c.name;
-        EXPECT_TRUE(header.read_ok) << c.name;
-    }
+    expect_headers(cases);
 }
 
 // The read stops at BMS_HEADER_READ_LIMIT bytes: a line that goes on past it

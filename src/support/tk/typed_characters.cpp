@@ -25,6 +25,23 @@ constexpr EntryClass kEntryClasses[] = {
     {"Entry", "tk::EntryInsert", true},
 };
 
+// Runs one command of the given words; its result stays in the interpreter.
+int run(Tcl_Interp* interp, std::initializer_list<Tcl_Obj*> words) {
+    for (Tcl_Obj* word : words) {
+        Tcl_IncrRefCount(word);
+    }
+    const int code = Tcl_EvalObjv(interp, static_cast<int>(words.size()),
+                                  const_cast<Tcl_Obj**>(words.begin()), TCL_EVAL_GLOBAL);
+    for (Tcl_Obj* word : words) {
+        Tcl_DecrRefCount(word);
+    }
+    return code;
+}
+
+Tcl_Obj* word(const char* text) {
+    return Tcl_NewStringObj(text, -1);
+}
+
 // kCommandName insert_step cancels_repeat widget characters
 int insert_typed(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 5) {
@@ -36,10 +53,7 @@ int insert_typed(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         return TCL_ERROR;
     }
     if (cancels_repeat) {
-        Tcl_Obj* cancel = Tcl_NewStringObj("tk::CancelRepeat", -1);
-        Tcl_IncrRefCount(cancel);
-        const int code = Tcl_EvalObjv(interp, 1, &cancel, TCL_EVAL_GLOBAL);
-        Tcl_DecrRefCount(cancel);
+        const int code = run(interp, {word("tk::CancelRepeat")});
         if (code != TCL_OK) {
             return code;
         }
@@ -52,15 +66,7 @@ int insert_typed(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         Tcl_SetObjResult(interp, Tcl_NewStringObj(e.what(), -1));
         return TCL_ERROR;
     }
-    Tcl_Obj* words[] = {objv[1], objv[3], characters};
-    for (Tcl_Obj* word : words) {
-        Tcl_IncrRefCount(word);
-    }
-    const int code = Tcl_EvalObjv(interp, 3, words, TCL_EVAL_GLOBAL);
-    for (Tcl_Obj* word : words) {
-        Tcl_DecrRefCount(word);
-    }
-    return code;
+    return run(interp, {objv[1], objv[3], characters});
 }
 
 constexpr const char* kDeleteCommandName = "::mde_delete_whole";
@@ -85,23 +91,6 @@ constexpr DeletionKey kDeletionKeys[] = {
     {"Entry", "<BackSpace>", "backward", "tk::EntryBackspace", "tk::EntrySeeInsert"},
     {"Entry", "<Delete>", "forward", "", "tk::EntrySeeInsert"},
 };
-
-// Runs one command of the given words; its result stays in the interpreter.
-int run(Tcl_Interp* interp, std::initializer_list<Tcl_Obj*> words) {
-    for (Tcl_Obj* word : words) {
-        Tcl_IncrRefCount(word);
-    }
-    const int code = Tcl_EvalObjv(interp, static_cast<int>(words.size()),
-                                  const_cast<Tcl_Obj**>(words.begin()), TCL_EVAL_GLOBAL);
-    for (Tcl_Obj* word : words) {
-        Tcl_DecrRefCount(word);
-    }
-    return code;
-}
-
-Tcl_Obj* word(const char* text) {
-    return Tcl_NewStringObj(text, -1);
-}
 
 bool is_high_half(Tcl_UniChar c) {
     return c >= 0xD800 && c <= 0xDBFF;
