@@ -3,10 +3,9 @@
 // Any bytes are either refused with a ParseError or read as a value; read from
 // a file in pieces of any size they give the same value or the same error,
 // and the check that builds nothing (the save's read-back) the same error.
-// A value that can be written reads back, at indentation 4 and 0, as the same
-// value, and its text is written again byte for byte; one that cannot (a lone
-// surrogate) is refused by the writer with UnwritableText. Any other outcome,
-// an unexpected exception included, ends the run.
+// Every value read back, at indentation 4 and 0, as the same value (a lone
+// surrogate as its escape), and its text is written again byte for byte. Any
+// other outcome, an unexpected exception included, ends the run.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,16 +76,6 @@ Outcome read_in_pieces(std::string_view text, std::size_t piece_size) {
 }
 
 void check_round_trip(const json::Value& value) {
-    if (!json::is_writable(value)) {
-        bool refused = false;
-        try {
-            json::to_text(value, 4);
-        } catch (const json::UnwritableText&) {
-            refused = true;
-        }
-        require(refused, "a text that cannot be written was written");
-        return;
-    }
     for (int indent : {4, 0}) {
         const std::string text = json::to_text(value, indent);
         const Outcome again = outcome_of([&] { return json::parse(text); });

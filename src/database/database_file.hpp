@@ -24,7 +24,7 @@ json::Value read_json(const std::string& path);
 // not writable, is written in place with the whole content built first (and
 // a warning logged), so that a failure part-way through can cut it short. Throws
 // std::runtime_error naming the missing key, the entry that is not an object,
-// the text that cannot be written, or the OS error with the path.
+// or the OS error with the path. A lone surrogate is written as its escape.
 void write_json(const std::string& path, const json::Value& data_ver, const json::Array& entries);
 
 // Copies the database to "music_data_backup_<%Y%m%d_%H%M%S>.json" beside it,

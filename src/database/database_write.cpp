@@ -2,8 +2,7 @@
 // known keys first in KEY_ORDER and its other members behind them, four
 // spaces a level. The text streams into a file that replaces the database
 // only once it is complete, so a write refused part-way (an entry that is not
-// an object or lacks a key, a text that cannot be written) leaves the
-// database as it was.
+// an object or lacks a key) leaves the database as it was.
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -147,27 +146,12 @@ void write_database(json::Writer& writer, const json::Value& data_ver, const jso
     });
 }
 
-// The writer only knows that a text cannot be written; the place is found
-// by looking again, in the order of writing.
-[[noreturn]] void name_the_unwritable(const json::Value& data_ver, const json::Array& entries,
-                                      const json::UnwritableText& found) {
-    json::check_writable(data_ver, "data_ver");
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        json::check_writable(entries[i], entry_place(i));
-    }
-    throw found;
-}
-
 }  // namespace
 
 void write_json(const std::string& path, const json::Value& data_ver, const json::Array& entries) {
     ReplacingFile file(path);
     json::Writer writer(file, kIndent);
-    try {
-        write_database(writer, data_ver, entries);
-    } catch (const json::UnwritableText& found) {
-        name_the_unwritable(data_ver, entries, found);
-    }
+    write_database(writer, data_ver, entries);
     writer.flush();
     file.commit();
 }

@@ -350,8 +350,18 @@ void Writer::text(std::string_view s) {
 void Writer::escape(const char*& p, const char* end) {
     const auto c = static_cast<unsigned char>(*p++);
     if (c == 0xED) {
-        if (p != end && static_cast<unsigned char>(*p) >= 0xA0) {
-            throw UnwritableText("", "cannot write a text that holds a lone surrogate");
+        if (end - p >= 2 && static_cast<unsigned char>(*p) >= 0xA0) {
+            // A lone surrogate (ED A0..BF xx) has no UTF-8 form: it goes back
+            // as the escape it was read from, "\ud83c".
+            const unsigned code = 0xD000u | (static_cast<unsigned>(p[0] & 0x3F) << 6) |
+                                  static_cast<unsigned>(p[1] & 0x3F);
+            std::memcpy(pos_, "\\ud", 3);
+            pos_[3] = kHexDigits[(code >> 8) & 0xF];
+            pos_[4] = kHexDigits[(code >> 4) & 0xF];
+            pos_[5] = kHexDigits[code & 0xF];
+            pos_ += 6;
+            p += 2;
+            return;
         }
         *pos_++ = static_cast<char>(c);  // U+D000..U+D7FF: an ordinary character
         return;
@@ -389,7 +399,6 @@ void Writer::escape(const char*& p, const char* end) {
 }
 
 std::string to_text(const Value& value, int indent, const char* newline) {
-    check_writable(value, "");
     StringSink sink;
     Writer writer(sink, indent, newline, std::size_t{16} * 1024);
     writer.value(value, 0);

@@ -1,6 +1,7 @@
 // Writing JSON text in the editor's fixed layout: members in their own order,
 // one item a line, `indent` spaces a level, ": " after names, non-ASCII
-// written as it is, the native line ending, no line break at the end.
+// written as it is, the native line ending, no line break at the end. A lone
+// surrogate, which has no UTF-8 form, is written as its escape ("\udc00").
 //
 // The text streams through a fixed buffer into a Sink, so a database of any
 // size is written without holding its text in memory.
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,28 +22,6 @@
 namespace json {
 
 inline constexpr const char* kNativeNewline = mde::NATIVE_LINE_END.data();
-
-// A text holding a lone surrogate has no UTF-8 form. where() is the path of
-// the offending value, for example "data[12].title" ("" when unknown).
-class UnwritableText : public std::runtime_error {
-  public:
-    UnwritableText(std::string where, const std::string& message)
-        : std::runtime_error(message), where_(std::move(where)) {}
-    const std::string& where() const noexcept { return where_; }
-
-  private:
-    std::string where_;
-};
-
-// Throws UnwritableText naming the first text in `value`, a value or a member
-// name, that holds a lone surrogate. `where` is the path of `value` itself:
-// "" for a whole document, or for example "data[3]"; members add ".name" and
-// elements "[i]".
-void check_writable(const Value& value, std::string_view where);
-// Whether a text, or every text in a value, can be written: the quick test
-// before check_writable() is asked for the place.
-bool is_writable(std::string_view text);
-bool is_writable(const Value& value);
 
 // Receives the written text chunk by chunk, in order.
 using Sink = mde::ByteSink;
@@ -63,8 +41,6 @@ class Writer {
     Writer& operator=(const Writer&) = delete;
 
     // A value standing at nesting `level`, written where the output stands.
-    // A text holding a lone surrogate throws UnwritableText with where() "":
-    // run check_writable() first to learn the place.
     void value(const Value& v, int level);
     // `name`: `v`, for a member standing at `level`.
     void member(std::string_view name, const Value& v, int level);
@@ -150,7 +126,7 @@ void Writer::container(char open, char close, std::size_t count, int level,
     put(close);
 }
 
-// The whole value as text. Throws UnwritableText.
+// The whole value as text.
 std::string to_text(const Value& value, int indent, const char* newline = kNativeNewline);
 
 }  // namespace json

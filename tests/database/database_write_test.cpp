@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -222,23 +223,49 @@ TEST_F(DatabaseWrite, RefusesAnEntryThatIsNotAnObject) {
     }
 }
 
-TEST_F(DatabaseWrite, RefusesALoneSurrogateNamingItsPlace) {
-    const std::string lone = "\xED\xB0\x80";
-    Object bad_title = mde::DEFAULT_ENTRY();
-    bad_title.set("title", "曲" + lone);
-    Object bad_afp = mde::DEFAULT_ENTRY();
-    bad_afp.at("afp_data").as_array()[2] = Value(lone);
-    Object bad_name = mde::DEFAULT_ENTRY();
-    bad_name.append("memo" + lone, 1);
-
-    expect_refused(Array{default_entry(), Value(bad_title)}, "data[1].title");
-    expect_refused(Array{Value(bad_afp)}, "data[0].afp_data[2]");
-    expect_refused(Array{default_entry(), default_entry(), Value(bad_name)}, "data[2].memo\\udc00");
-
-    // Nothing is created where no file was.
-    fs::remove(path());
-    EXPECT_THROW(mde::write_json(path(), Value(lone), Array{}), json::UnwritableText);
-    EXPECT_TRUE(names_in_dir().empty());
+// Whatever the file held is written back: a lone surrogate in any place
+// goes out as its escape and reads back as the same lone surrogate.
+TEST_F(DatabaseWrite, WritesALoneSurrogateBackInEveryPlace) {
+    const std::string lone = "\xED\xA0\xBC";  // U+D83C
+    struct Case {
+        const char* place;
+        Value data_ver;
+        Object entry;
+        const char* expected;
+    };
+    const auto entry_with = [](const std::function<void(Object&)>& change) {
+        Object entry = mde::DEFAULT_ENTRY();
+        change(entry);
+        return entry;
+    };
+    const std::vector<Case> cases = {
+        {"a known text", Value(32),
+         entry_with([&](Object& e) { e.set("title", "X" + lone + "Y"); }),
+         R"("title": "X\ud83cY")"},
+        {"afp_data", Value(32),
+         entry_with([&](Object& e) { e.at("afp_data").as_array()[2] = Value(lone); }),
+         R"("\ud83c")"},
+        {"a foreign key's name", Value(32),
+         entry_with([&](Object& e) { e.append("memo" + lone, 1); }), R"("memo\ud83c": 1)"},
+        {"a foreign key's value", Value(32), entry_with([&](Object& e) {
+             e.append("memo", Array{Object{{"n", lone}}});
+         }),
+         R"("n": "\ud83c")"},
+        {"a name in a foreign object", Value(32), entry_with([&](Object& e) {
+             e.append("memo", Object{{lone, lone}});
+         }),
+         R"("\ud83c": "\ud83c")"},
+        {"data_ver", Value(lone), mde::DEFAULT_ENTRY(), R"("data_ver": "\ud83c")"},
+        {"a name in data_ver", Value(Object{{lone, 1}}), mde::DEFAULT_ENTRY(), R"("\ud83c": 1)"},
+    };
+    for (const Case& c : cases) {
+        mde::write_json(path(), c.data_ver, Array{Value(c.entry)});
+        const std::string text = read_bytes(path());
+        EXPECT_NE(text.find(c.expected), std::string::npos) << c.place << ":\n" << text;
+        const Value back = mde::read_json(path());
+        EXPECT_EQ(back.as_object().at("data_ver"), c.data_ver) << c.place;
+        EXPECT_EQ(back.as_object().at("data").as_array().at(0), Value(c.entry)) << c.place;
+    }
 }
 
 // A refusal found after megabytes of text have gone to the new file: the
@@ -247,9 +274,7 @@ TEST_F(DatabaseWrite, ARefusalLateInALargeDatabaseLeavesTheOldFile) {
     Array entries(5000, default_entry());
     Object lacking = mde::DEFAULT_ENTRY();
     lacking.erase("volume");
-    Object lone = mde::DEFAULT_ENTRY();
-    lone.set("artist", "\xED\xA0\x80");
-    for (const Value& last : {Value(lacking), Value(lone), Value(7)}) {
+    for (const Value& last : {Value(lacking), Value(7)}) {
         entries.back() = last;
         expect_refused(entries, "data[4999]");
     }

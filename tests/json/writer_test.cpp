@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "json/reader.hpp"
+
 namespace {
 
 using json::Array;
@@ -146,36 +148,30 @@ TEST(Writer, IndentsDeepLevelsInFull) {
     EXPECT_TRUE(text.ends_with("\n]"));
 }
 
-TEST(Writer, RefusesALoneSurrogateNamingItsPlace) {
+// A lone surrogate has no UTF-8 form: it is written as the escape it was
+// read from, with lower-case digits, wherever a text stands.
+TEST(Writer, WritesALoneSurrogateAsItsLowerCaseEscape) {
     struct Case {
         Value value;
-        std::string where;
+        const char* expected;
     };
-    const std::string lone_high = "\xED\xA0\x80";
-    const std::string lone_low = "ab\xED\xBF\xBF";
+    const std::string high = "\xED\xA0\xBC";  // U+D83C
+    const std::string low = "\xED\xBF\xBF";   // U+DFFF
     const std::vector<Case> cases = {
-        {Value(lone_high), ""},
-        {Value(Object{{"title", lone_low}}), "title"},
-        {Value(Object{{"x", Array{"ok", Array{1, lone_high}}}}), "x[1][1]"},
-        {Value(Array{Object{{"n", 1}}, Object{{"k" + lone_high, 1}}}), "[1].k\\ud800"},
+        {Value("X" + high + "Y"), R"("X\ud83cY")"},
+        {Value(low), R"("\udfff")"},
+        {Value(low + high), R"("\udfff\ud83c")"},
+        {Value("\xED\x9F\xBF"), "\"\xED\x9F\xBF\""},  // U+D7FF is a character
+        {Value("long text before it " + high + "\t" + high),
+         R"("long text before it \ud83c\t\ud83c")"},
+        {Value(Object{{"k" + low, 1}}), "{\n    \"k\\udfff\": 1\n}"},
+        {Value(Array{"ok", Array{1, high}}),
+         "[\n    \"ok\",\n    [\n        1,\n        \"\\ud83c\"\n    ]\n]"},
     };
     for (const Case& c : cases) {
-        try {
-            json::to_text(c.value, 4);
-            ADD_FAILURE() << "no error for " << c.where;
-        } catch (const json::UnwritableText& e) {
-            EXPECT_EQ(e.where(), c.where);
-            EXPECT_NE(std::string(e.what()).find("lone surrogate"), std::string::npos);
-        }
-    }
-    try {
-        json::check_writable(Value(Object{{"title", lone_low}}), "data[12]");
-        ADD_FAILURE() << "no error";
-    } catch (const json::UnwritableText& e) {
-        EXPECT_EQ(e.where(), "data[12].title");
-        EXPECT_STREQ(e.what(),
-                     "cannot write data[12].title: it holds the lone surrogate U+DFFF, which "
-                     "has no UTF-8 form");
+        const std::string text = written(c.value);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(json::parse(text), c.value) << text;
     }
 }
 
