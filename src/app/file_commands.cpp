@@ -4,7 +4,6 @@
 #include "database/database_file.hpp"
 #include "database/settings.hpp"
 #include "json/reader.hpp"
-#include "support/files.hpp"
 #include "support/log.hpp"
 
 namespace mde {
@@ -83,14 +82,15 @@ void App::cmd_save() {
     }
     const std::string path = *doc_.path();
     try {
-        if (path_exists(path)) {
-            backup_json(path);
-        }
-        write_json(path, doc_.data_ver(), doc_.entries());
+        const SavedDatabase saved = save_json(path, doc_.data_ver(), doc_.entries());
         // Only proves that the written file reads back as JSON.
         json::check_file(path);
         doc_.mark_saved();
-        status("保存しました");
+        // A file written in place has only its backup to fall back on: the
+        // user learns where it is.
+        status(saved.in_place && saved.backup
+                   ? "保存しました（バックアップ：" + *saved.backup + "）"
+                   : std::string("保存しました"));
         log("[INFO] saved: " + path);
     } catch (const std::exception& e) {
         log(std::string("[ERROR] save failed: ") + e.what());

@@ -1,5 +1,7 @@
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "database/database_file.hpp"
@@ -16,7 +18,7 @@ namespace fs = std::filesystem;
 
 // "music_data_backup_<stamp>.json", then "..._<stamp>_2.json", "_3", ... for
 // further backups within the same second.
-fs::path backup_path_for(const fs::path& database, const std::string& stamp, int n) {
+fs::path backup_path_for(const fs::path& folder, const std::string& stamp, int n) {
     std::string name = "music_data_backup_" + stamp;
     if (n > 1) {
         // Appended in pieces: GCC 12 takes "_" + std::to_string(n) for an overlapping copy.
@@ -25,7 +27,7 @@ fs::path backup_path_for(const fs::path& database, const std::string& stamp, int
     }
     name += ".json";
     // An empty directory part leaves the bare name: the working directory.
-    return database.parent_path() / path_from_utf8(name);
+    return folder / path_from_utf8(name);
 }
 
 void log_failure(const char* reason) noexcept {
@@ -36,23 +38,48 @@ void log_failure(const char* reason) noexcept {
     }
 }
 
+// Copies the database into `folder` ("" for the working directory), logs
+// where, and returns the backup's path. Throws naming the path.
+std::string make_backup(const std::string& path, const fs::path& folder) {
+    const std::string stamp = local_time_text("%Y%m%d_%H%M%S");
+    // The modification time tells when the database was last written,
+    // while the name tells when the copy was made.
+    const fs::path backup =
+        copy_to_new_name(path, [&](int n) { return backup_path_for(folder, stamp, n); });
+    std::string backup_text = path_to_utf8(backup);
+    log("[INFO] backup created: " + backup_text);
+    return backup_text;
+}
+
 }  // namespace
 
-void backup_json(const std::string& path) noexcept {
+std::optional<std::string> backup_json(const std::string& path) noexcept {
     // A failed backup must never stop the save that asked for it.
     try {
-        const fs::path database = path_from_utf8(path);
-        const std::string stamp = local_time_text("%Y%m%d_%H%M%S");
-        // The modification time tells when the database was last written,
-        // while the name tells when the copy was made.
-        const fs::path backup =
-            copy_to_new_name(path, [&](int n) { return backup_path_for(database, stamp, n); });
-        log("[INFO] backup created: " + path_to_utf8(backup));
+        return make_backup(path, path_from_utf8(path).parent_path());
     } catch (const std::exception& error) {
         log_failure(error.what());
     } catch (...) {
         log_failure("unknown error");
     }
+    return std::nullopt;
+}
+
+std::string backup_before_writing_in_place(const std::string& path) {
+    // Beside the database, else in the working directory: a file written in
+    // place is never written without a copy of what it held.
+    std::string reasons;
+    for (const fs::path& folder : {path_from_utf8(path).parent_path(), fs::path()}) {
+        try {
+            return make_backup(path, folder);
+        } catch (const std::exception& error) {
+            log_failure(error.what());
+            reasons += '\n';
+            reasons += error.what();
+        }
+    }
+    throw std::runtime_error("バックアップを作成できないため、保存しませんでした：" + path +
+                             reasons);
 }
 
 }  // namespace mde

@@ -1,6 +1,7 @@
 // The database file: read and validate, write in the fixed layout, back up.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "json/value.hpp"
@@ -12,26 +13,52 @@ namespace mde {
 // std::runtime_error with a readable text naming the file: the OS message with
 // the path, the UTF-8 decoder's or JSON parser's message (with line and
 // column), or the path, ": " and
-// "JSONフォーマットが不正です（{data_ver, data: []} 必須）". Removes the
+// "JSONフォーマットが不正です（{data_ver, data: []} 必須）", or, for the
+// remains of a save that was written in place and interrupted, a text that
+// says so and names its backup. Removes the
 // temporary files that saves of the database, killed part-way through, left
 // beside it.
 json::Value read_json(const std::string& path);
 
 // Writes {"data_ver": data_ver, "data": entries} with every entry's 40 known
-// keys first, in KEY_ORDER, then its other members. Replaces the file
-// atomically: on any failure the file on disk is as it was. A file that is
-// not writable is refused; one that has further names, or whose folder is
-// not writable, is written in place with the whole content built first (and
-// a warning logged), so that a failure part-way through can cut it short. Throws
-// std::runtime_error naming the missing key, the entry that is not an object,
-// or the OS error with the path. A lone surrogate is written as its escape.
+// keys first, in KEY_ORDER, then its other members; a lone surrogate is
+// written as its escape. Everything that refuses the write is decided before
+// the file is touched: an entry that is not an object or lacks a known key
+// (named), a read-only file (ReadOnlyFile), anything but a regular file. The
+// file is replaced atomically: on any failure it is as it was. One that has
+// further names, or whose folder is not writable, is written in place
+// instead, streamed, with a mark at its head until the rest is on disk (see
+// interrupted_save.hpp): at no moment does it read as a torn database.
+// Throws std::runtime_error with the OS error and the path.
 void write_json(const std::string& path, const json::Value& data_ver, const json::Array& entries);
+
+// What a save did: where its backup went (none for a new file, or when a
+// backup beside a file that is replaced whole could not be made), and
+// whether the file was written in place.
+struct SavedDatabase {
+    std::optional<std::string> backup;
+    bool in_place = false;
+};
+
+// The save command's file work: everything that can refuse the save is
+// decided first, as write_json() does; then an existing file is backed up;
+// then it is written. A file written in place is never written without a
+// backup: beside it, else in the working directory, else the save is refused
+// ("バックアップを作成できないため、保存しませんでした：<path>") with nothing
+// written. A file replaced whole is written even when its backup fails (the
+// failure is logged).
+SavedDatabase save_json(const std::string& path, const json::Value& data_ver,
+                        const json::Array& entries);
 
 // Copies the database to "music_data_backup_<%Y%m%d_%H%M%S>.json" beside it,
 // or, when that name is taken, to the first free "..._<stamp>_2.json",
 // "_3", ...: a backup never replaces another. The copy keeps the database's
 // modification time and permission bits, and is whole or absent. Logs the
-// outcome; never throws.
-void backup_json(const std::string& path) noexcept;
+// outcome; returns the backup's path, or nothing when it failed; never throws.
+std::optional<std::string> backup_json(const std::string& path) noexcept;
+
+// The same beside the database, else in the working directory; throws the
+// save's refusal when neither can be written.
+std::string backup_before_writing_in_place(const std::string& path);
 
 }  // namespace mde

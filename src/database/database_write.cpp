@@ -1,10 +1,12 @@
 // Writing the database file: {"data_ver": ..., "data": [...]}, every entry's
 // known keys first in KEY_ORDER and its other members behind them, four
 // spaces a level. The text streams into a file that replaces the database
-// only once it is complete, so a write refused part-way (an entry that is not
-// an object or lacks a key) leaves the database as it was.
+// only once it is complete, or, where the database must be written in place,
+// over it behind a mark that keeps it from reading as a database until the
+// write is whole.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "database/database_file.hpp"
+#include "database/interrupted_save.hpp"
 #include "database/song_entry.hpp"
 #include "json/writer.hpp"
 #include "support/replacing_file.hpp"
@@ -121,8 +124,27 @@ std::vector<const json::Member*> output_order(const json::Object& entry, std::si
     return order;
 }
 
-// One pass over the entries: each is checked as it comes, and a refusal
-// leaves only the temporary file, which goes with it.
+// Every refusal of an entry, before anything is written or copied.
+void check_entries(const json::Array& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].is_object()) {
+            throw std::runtime_error(entry_place(i) + " is not an object");
+        }
+        const json::Object& entry = entries[i].as_object();
+        if (!starts_with_key_order(entry)) {
+            output_order(entry, i);
+        }
+    }
+}
+
+// Counts the bytes of the text, for a file written in place, whose room is
+// taken before its first byte goes.
+struct CountingSink : ByteSink {
+    void write(std::string_view bytes) override { size += bytes.size(); }
+    std::uint64_t size = 0;
+};
+
+// One pass over the entries: each is checked again as it comes.
 void write_database(json::Writer& writer, const json::Value& data_ver, const json::Array& entries) {
     writer.container('{', '}', 2, 0, [&](std::size_t member, int level) {
         if (member == 0) {
@@ -146,14 +168,44 @@ void write_database(json::Writer& writer, const json::Value& data_ver, const jso
     });
 }
 
+void write_text(ByteSink& sink, const json::Value& data_ver, const json::Array& entries) {
+    json::Writer writer(sink, kIndent);
+    write_database(writer, data_ver, entries);
+    writer.flush();
+}
+
+// Written in place, the text is made twice: once to learn its size, once into
+// the file; nothing of it is held in memory.
+void write_into(ReplacingFile& file, const json::Value& data_ver, const json::Array& entries,
+                const std::string& backup) {
+    if (file.in_place()) {
+        CountingSink counter;
+        write_text(counter, data_ver, entries);
+        file.start_in_place(counter.size, interrupted_save_mark(backup));
+    }
+    write_text(file, data_ver, entries);
+    file.commit();
+}
+
 }  // namespace
 
 void write_json(const std::string& path, const json::Value& data_ver, const json::Array& entries) {
+    check_entries(entries);
     ReplacingFile file(path);
-    json::Writer writer(file, kIndent);
-    write_database(writer, data_ver, entries);
-    writer.flush();
-    file.commit();
+    write_into(file, data_ver, entries, "");
+}
+
+SavedDatabase save_json(const std::string& path, const json::Value& data_ver,
+                        const json::Array& entries) {
+    check_entries(entries);
+    ReplacingFile file(path);
+    SavedDatabase saved;
+    saved.in_place = file.in_place();
+    if (file.replaces_existing()) {
+        saved.backup = saved.in_place ? backup_before_writing_in_place(path) : backup_json(path);
+    }
+    write_into(file, data_ver, entries, saved.backup.value_or(""));
+    return saved;
 }
 
 }  // namespace mde

@@ -74,9 +74,7 @@ json::Value load_config() {
 
 void save_config(const json::Value& cfg) {
     try {
-        ReplacingFile file(CONFIG_FILE);
-        file.write(json::to_text(cfg, kConfigIndent));
-        file.commit();
+        replace_file_with(CONFIG_FILE, json::to_text(cfg, kConfigIndent));
     } catch (const std::exception& e) {
         log(std::string("[WARN] config save failed: ") + e.what());
     }

@@ -1,5 +1,6 @@
 #include "support/replacing_file.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -41,6 +42,10 @@ ReplacingFile::Target inspect(const std::string& utf8_path) {
 
 }  // namespace
 
+void refuse_read_only(const fs::path& target) {
+    throw ReadOnlyFile("読み取り専用のファイルには保存できません：" + path_to_utf8(target));
+}
+
 void fail_to_write(const fs::path& target, const std::string& reason) {
     throw std::runtime_error("cannot write: " + path_to_utf8(target) + ": " + reason);
 }
@@ -62,26 +67,72 @@ ReplacingFile::ReplacingFile(const std::string& utf8_path) : target_(inspect(utf
     }
 }
 
+ReplacingFile::~ReplacingFile() = default;
+
+void ReplacingFile::start_in_place(std::uint64_t size, std::string_view mark) {
+    if (!in_place() || in_place_file_) {
+        throw std::logic_error("start_in_place: not a file written in place, or started twice");
+    }
+    // Said before the first byte goes, so that the log tells why the file
+    // was not replaced whole.
+    log("[WARN] save not atomic: " + path_to_utf8(target_.path) + " is written in place, as " +
+        in_place_reason_);
+    in_place_file_ = std::make_unique<InPlaceFile>(target_.path);
+    in_place_file_->reserve(std::max<std::uint64_t>(size, mark.size()));
+    in_place_file_->write_at(0, mark);
+    in_place_file_->flush();
+    in_place_size_ = size;
+    head_size_ = static_cast<std::size_t>(std::min<std::uint64_t>(size, mark.size()));
+    head_.reserve(head_size_);
+}
+
 void ReplacingFile::write(std::string_view chunk) {
     if (temporary_) {
         temporary_->write(chunk);
-    } else {
-        content_.append(chunk);
+        return;
+    }
+    if (!in_place_file_) {
+        throw std::logic_error("ReplacingFile::write: start_in_place() first");
+    }
+    if (chunk.size() > in_place_size_ - received_) {
+        fail_to_write(target_.path, "the content is longer than announced");
+    }
+    const std::size_t to_head = std::min(chunk.size(), head_size_ - head_.size());
+    head_.append(chunk.substr(0, to_head));
+    chunk.remove_prefix(to_head);
+    received_ += to_head;
+    if (!chunk.empty()) {
+        in_place_file_->write_at(received_, chunk);
+        received_ += chunk.size();
     }
 }
 
 void ReplacingFile::commit() {
     if (!temporary_) {
-        // Said before the first byte goes, so that the log tells why a file
-        // that a crash cut short was not kept whole.
-        log("[WARN] save not atomic: " + path_to_utf8(target_.path) + " is written in place, as " +
-            in_place_reason_);
-        write_in_place(target_, content_);
+        if (!in_place_file_ || received_ != in_place_size_) {
+            fail_to_write(target_.path, "the content is shorter than announced");
+        }
+        // The mark goes last: until the head is written the file reads as no
+        // database at all, whatever stands behind the mark.
+        in_place_file_->cut(in_place_size_);
+        in_place_file_->flush();
+        in_place_file_->write_at(0, head_);
+        in_place_file_->flush();
+        in_place_file_.reset();
         return;
     }
     temporary_->finish(target_.mode, target_.owner);
     temporary_->move_over(target_.path);
     sync_directory(target_.path.has_parent_path() ? target_.path.parent_path() : fs::path("."));
+}
+
+void replace_file_with(const std::string& utf8_path, std::string_view content) {
+    ReplacingFile file(utf8_path);
+    if (file.in_place()) {
+        file.start_in_place(content.size(), "\xFF");
+    }
+    file.write(content);
+    file.commit();
 }
 
 void remove_leftovers_of_saves(const std::string& utf8_path) noexcept {

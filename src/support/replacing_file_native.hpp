@@ -1,6 +1,7 @@
 // The parts of ReplacingFile that each operating system does its own way.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,20 +16,48 @@ namespace mde {
 // file, or when it cannot be looked at.
 void inspect_existing(ReplacingFile::Target& target);
 
-// Throws "cannot write: <path>: <OS message>" when the existing target may not
-// be written, in the OS's own words.
+// Refuses an existing target that may not be written: a read-only one with
+// refuse_read_only(), any other in the OS's own words ("cannot write: <path>:
+// <OS message>").
 void require_writable(const ReplacingFile::Target& target);
 
 // Whether a file could not be made for want of permission.
 bool is_permission_error(const std::error_code& error);
 
-// Writes `content` over the existing target from its first byte, cuts it to
-// that length and puts it on disk. Throws "cannot write: <path>: ...".
-void write_in_place(const ReplacingFile::Target& target, std::string_view content);
+// The existing target, opened for writing at given places. Every failure
+// throws "cannot write: <path>: <OS message>".
+class InPlaceFile {
+  public:
+    explicit InPlaceFile(const std::filesystem::path& path);
+    ~InPlaceFile();
+    InPlaceFile(const InPlaceFile&) = delete;
+    InPlaceFile& operator=(const InPlaceFile&) = delete;
+
+    // Takes room on disk for `size` bytes before anything is written, so that
+    // a full disk refuses the save with the file whole. A file system that
+    // cannot reserve room is written all the same.
+    void reserve(std::uint64_t size);
+    void write_at(std::uint64_t offset, std::string_view bytes);
+    // Cuts the file to `size` bytes.
+    void cut(std::uint64_t size);
+    // Puts what was written on disk before anything further is written.
+    void flush();
+
+  private:
+    std::filesystem::path path_;
+#ifdef _WIN32
+    void* handle_;
+#else
+    int fd_;
+#endif
+};
 
 // Puts the directory's entries (a rename in it) on disk. A failure no longer
 // puts content at risk, so it is passed over.
 void sync_directory(const std::filesystem::path& directory) noexcept;
+
+// Throws ReadOnlyFile for the target.
+[[noreturn]] void refuse_read_only(const std::filesystem::path& target);
 
 [[noreturn]] void fail_to_write(const std::filesystem::path& target, const std::string& reason);
 

@@ -19,22 +19,6 @@ namespace {
     fail_to_write(target, error_text(std::error_code(error_number, std::generic_category())));
 }
 
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 }  // namespace
 
 void inspect_existing(ReplacingFile::Target& target) {
@@ -62,10 +46,13 @@ void require_writable(const ReplacingFile::Target& target) {
     // the permission bits: a file that no one may write is still refused, as
     // its owner meant it.
     if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            refuse_read_only(target.path);
+        }
         fail_to_write(target.path, error_text(last_os_error()));
     }
     if (target.mode && (*target.mode & 0222) == 0) {
-        fail_with(target.path, EACCES);
+        refuse_read_only(target.path);
     }
 }
 
@@ -73,46 +60,66 @@ bool is_permission_error(const std::error_code& error) {
     return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
 }
 
-void write_in_place(const ReplacingFile::Target& target, std::string_view content) {
-    const Descriptor fd(::open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        fail_to_write(target.path, error_text(last_os_error()));
+InPlaceFile::InPlaceFile(const fs::path& path)
+    : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+    if (fd_ < 0) {
+        fail_to_write(path_, error_text(last_os_error()));
     }
     struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0) {
-        fail_to_write(target.path, error_text(last_os_error()));
+    std::string refusal;
+    if (::fstat(fd_, &opened) != 0) {
+        refusal = error_text(last_os_error());
+    } else if (!S_ISREG(opened.st_mode)) {
+        refusal = "not a regular file";
     }
-    if (!S_ISREG(opened.st_mode)) {
-        fail_to_write(target.path, "not a regular file");
+    if (!refusal.empty()) {
+        ::close(fd_);
+        fail_to_write(path_, refusal);
     }
+}
+
+InPlaceFile::~InPlaceFile() {
+    ::close(fd_);
+}
+
+void InPlaceFile::reserve(std::uint64_t size) {
 #ifdef __linux__
-    // The room for the new content is taken before the old is touched, so
-    // that a full disk refuses the save with the file whole. A file system
-    // that cannot reserve room is written all the same.
-    if (!content.empty() &&
-        ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
+    if (size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
         (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
-        fail_to_write(target.path, error_text(last_os_error()));
+        fail_to_write(path_, error_text(last_os_error()));
     }
+#else
+    (void)size;
 #endif
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t written = ::pwrite(fd.get(), content.data() + done, content.size() - done,
-                                         static_cast<off_t>(done));
+}
+
+void InPlaceFile::write_at(std::uint64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written =
+            ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            fail_to_write(target.path, error_text(last_os_error()));
+            fail_to_write(path_, error_text(last_os_error()));
         }
         if (written == 0) {
-            fail_with(target.path, ENOSPC);
+            fail_with(path_, ENOSPC);
         }
-        done += static_cast<std::size_t>(written);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
     }
-    if (::ftruncate(fd.get(), static_cast<off_t>(content.size())) != 0 ||
-        !flush_to_disk(fd.get())) {
-        fail_to_write(target.path, error_text(last_os_error()));
+}
+
+void InPlaceFile::cut(std::uint64_t size) {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+        fail_to_write(path_, error_text(last_os_error()));
+    }
+}
+
+void InPlaceFile::flush() {
+    if (!flush_to_disk(fd_)) {
+        fail_to_write(path_, error_text(last_os_error()));
     }
 }
 

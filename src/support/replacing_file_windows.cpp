@@ -54,37 +54,72 @@ void inspect_existing(ReplacingFile::Target& target) {
     }
 }
 
-// ReplaceFileW refuses a read-only file itself, and the write in place
-// refuses it when it opens the file.
-void require_writable(const ReplacingFile::Target&) {}
+// A file with the read-only attribute is refused by name; ReplaceFileW and
+// the write in place refuse what else may not be written.
+void require_writable(const ReplacingFile::Target& target) {
+    const DWORD attributes = GetFileAttributesW(target.path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        refuse_read_only(target.path);
+    }
+}
 
 bool is_permission_error(const std::error_code& error) {
     return error.category() == std::system_category() && error.value() == ERROR_ACCESS_DENIED;
 }
 
-void write_in_place(const ReplacingFile::Target& target, std::string_view content) {
-    // Windows refuses to open a read-only file for writing; an emulator that
-    // runs as an administrator may not, so the attribute is asked first.
-    const DWORD attributes = GetFileAttributesW(target.path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        fail_to_write(target.path,
-                      error_text(std::error_code(ERROR_ACCESS_DENIED, std::system_category())));
+InPlaceFile::InPlaceFile(const fs::path& path)
+    : path_(path),
+      handle_(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (handle_ == INVALID_HANDLE_VALUE) {
+        fail_to_write(path_, error_text(last_os_error()));
     }
-    const Handle file(CreateFileW(target.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-        fail_to_write(target.path, error_text(last_os_error()));
+}
+
+InPlaceFile::~InPlaceFile() {
+    CloseHandle(handle_);
+}
+
+void InPlaceFile::reserve(std::uint64_t size) {
+    // Only ever more room than the file has: a smaller allocation would cut it.
+    LARGE_INTEGER current{};
+    if (!GetFileSizeEx(handle_, &current) || size <= static_cast<std::uint64_t>(current.QuadPart)) {
+        return;
     }
-    while (!content.empty()) {
-        const DWORD size = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1u << 30));
+    FILE_ALLOCATION_INFO room{};
+    room.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFileInformationByHandle(handle_, FileAllocationInfo, &room, sizeof room) &&
+        GetLastError() == ERROR_DISK_FULL) {
+        fail_to_write(path_, error_text(last_os_error()));
+    }
+}
+
+void InPlaceFile::write_at(std::uint64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        OVERLAPPED place{};
+        place.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+        place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
-        if (!WriteFile(file.get(), content.data(), size, &written, nullptr)) {
-            fail_to_write(target.path, error_text(last_os_error()));
+        if (!WriteFile(handle_, bytes.data(), size, &written, &place)) {
+            fail_to_write(path_, error_text(last_os_error()));
         }
-        content.remove_prefix(written);
+        bytes.remove_prefix(written);
+        offset += written;
     }
-    if (!SetEndOfFile(file.get()) || !FlushFileBuffers(file.get())) {
-        fail_to_write(target.path, error_text(last_os_error()));
+}
+
+void InPlaceFile::cut(std::uint64_t size) {
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFilePointerEx(handle_, end, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_)) {
+        fail_to_write(path_, error_text(last_os_error()));
+    }
+}
+
+void InPlaceFile::flush() {
+    if (!FlushFileBuffers(handle_)) {
+        fail_to_write(path_, error_text(last_os_error()));
     }
 }
 

@@ -34,9 +34,7 @@ class ReplacingFileTest : public ::testing::Test {
     // The content written through a ReplacingFile, or the error's text.
     static std::string save(const std::string& path, const std::string& content = kNew) {
         try {
-            mde::ReplacingFile file(path);
-            file.write(content);
-            file.commit();
+            mde::replace_file_with(path, content);
             return "saved";
         } catch (const std::runtime_error& e) {
             return e.what();
@@ -81,8 +79,8 @@ bool as_another_user(bool another, const std::function<void()>& action) {
     return true;
 }
 
-// A file that may not be written is left as it is, with the OS's words; the
-// settings file is one like any other. No permission bit for writing refuses
+// A file that may not be written is left as it is, and said to be read-only;
+// the settings file is one like any other. No permission bit for writing refuses
 // the administrator too, who passes the OS's own check.
 TEST_F(ReplacingFileTest, AFileThatMayNotBeWrittenIsRefusedAndLeftAlone) {
     const struct {
@@ -113,7 +111,8 @@ TEST_F(ReplacingFileTest, AFileThatMayNotBeWrittenIsRefusedAndLeftAlone) {
             fs::remove("second.json");
             continue;
         }
-        EXPECT_EQ(error, std::string("cannot write: ") + c.name + ": Permission denied") << name;
+        EXPECT_EQ(error, std::string("読み取り専用のファイルには保存できません：") + c.name)
+            << name;
         EXPECT_EQ(status_of(c.name).st_mode & 07777, c.mode) << name;
         ::chmod(c.name, 0644);
         EXPECT_EQ(read_file(c.name), kOld) << name;
