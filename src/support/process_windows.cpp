@@ -1,11 +1,23 @@
 #include "support/process.hpp"
 
+#include <string>
+
 #include "support/windows_api.hpp"
 
 namespace mde {
 
 std::uint64_t process_id() {
     return GetCurrentProcessId();
+}
+
+std::string host_name() {
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof name;
+    return GetComputerNameA(name, &size) ? std::string(name, size) : std::string();
+}
+
+std::string process_namespace() {
+    return "";
 }
 
 bool process_runs(std::uint64_t id) {

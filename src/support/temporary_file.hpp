@@ -22,7 +22,8 @@ struct FileOwner {
 
 class TemporaryFile : public ByteSink {
   public:
-    // Creates ".<name>.<process id>-<n>.tmp" in the directory of `named_after`.
+    // Creates ".<name>.<machine>.<process id>-<n>.tmp" in the directory of
+    // `named_after`, the machine being the host name (with the PID namespace).
     // Every failure throws FileError "cannot write: <reported_path>: <OS
     // message>", so that it names the file the user knows.
     TemporaryFile(const std::filesystem::path& named_after, std::string reported_path);
@@ -62,9 +63,11 @@ class TemporaryFile : public ByteSink {
     bool moved_ = false;
 };
 
-// Removes the temporary files named after `named_after` whose process has
-// ended: what a save that was killed part-way through left behind. Files of a
-// process that still runs, and anything that is not a regular file, stay.
+// Removes the temporary files named after `named_after` that a save killed
+// part-way through left behind: those of this machine whose process has
+// ended, and any older than a day. Files of a process that still runs, of
+// another machine (or container) younger than a day, and anything that is
+// not a regular file, stay.
 // Failures are passed over: they cost disk space, not data.
 void remove_leftover_temporaries(const std::filesystem::path& named_after) noexcept;
 

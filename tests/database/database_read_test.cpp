@@ -12,6 +12,7 @@
 #include "database/song_entry.hpp"
 #include "json/writer.hpp"
 #include "support/paths.hpp"
+#include "support/temporary_name.hpp"
 #include "support/work_dir.hpp"
 
 #ifndef _WIN32
@@ -191,9 +192,10 @@ TEST_F(DatabaseRead, OpeningRemovesWhatKilledSavesLeftBeside) {
         ::_exit(0);
     }
     ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
-    const std::string gone = ".music_data.json." + std::to_string(dead) + "-0.tmp";
-    const std::string running = ".music_data.json." + std::to_string(::getppid()) + "-0.tmp";
-    const std::string other = ".other.json." + std::to_string(dead) + "-0.tmp";
+    const std::string here = mde::temporary_file_machine();
+    const std::string gone = mde::temporary_file_name("music_data.json", here, dead, 0);
+    const std::string running = mde::temporary_file_name("music_data.json", here, ::getppid(), 0);
+    const std::string other = mde::temporary_file_name("other.json", here, dead, 0);
     const struct {
         const char* name;
         std::string content;

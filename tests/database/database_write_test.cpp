@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,9 +16,13 @@
 #include "database/song_entry.hpp"
 #include "json/writer.hpp"
 #include "support/paths.hpp"
+#include "support/replacing_file.hpp"
+#include "support/temporary_file.hpp"
+#include "support/temporary_name.hpp"
 #include "support/work_dir.hpp"
 
 #ifndef _WIN32
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -387,7 +393,8 @@ TEST_F(DatabaseWrite, LeavesTheOldFileWholeWhenTheDiskFillsUp) {
 }
 
 // A save killed part-way through leaves its temporary file; the next save of
-// the same database removes it once its process has gone, and only it.
+// the same database removes it once its process has gone, and only it: a
+// file of another machine sharing the folder stays, unless a day old.
 TEST_F(DatabaseWrite, RemovesTheTemporaryFilesOfSavesWhoseProcessHasGone) {
     const pid_t dead = ::fork();
     ASSERT_NE(dead, -1);
@@ -395,28 +402,40 @@ TEST_F(DatabaseWrite, RemovesTheTemporaryFilesOfSavesWhoseProcessHasGone) {
         ::_exit(0);
     }
     ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
-    const std::string gone = std::to_string(dead);
-    const std::string running = std::to_string(::getppid());
+    const std::string here = mde::temporary_file_machine();
+    const auto name = [](const std::string& file, const std::string& machine, pid_t process,
+                         unsigned n) {
+        return mde::temporary_file_name(file, machine, static_cast<std::uint64_t>(process), n);
+    };
     // No temporary file of this process is open: one with its id is left by
     // an earlier process that had the same id.
-    const std::string own = std::to_string(::getpid());
     const struct {
         std::string name;
+        bool old;
         bool removed;
     } cases[] = {
-        {".music_data.json." + gone + "-0.tmp", true},
-        {".music_data.json." + gone + "-17.tmp", true},
-        {".music_data.json." + own + "-3.tmp", true},
-        {".music_data.json." + running + "-0.tmp", false},
-        {".songs.json." + gone + "-0.tmp", false},
-        {".music_data.json." + gone + "-0.tmp.keep", false},
-        {".music_data.json." + gone + ".tmp", false},
-        {"music_data.json." + gone + "-0.tmp", false},
+        {name("music_data.json", here, dead, 0), false, true},
+        {name("music_data.json", here, dead, 17), false, true},
+        {name("music_data.json", here, ::getpid(), 3), false, true},
+        {name("music_data.json", here, ::getppid(), 0), false, false},
+        {name("music_data.json", "other-pc", dead, 0), false, false},
+        {name("music_data.json", "other-pc", dead, 1), true, true},
+        {name("music_data.json", here, ::getppid(), 1), true, true},
+        {".music_data.json." + std::to_string(dead) + "-0.tmp", false, false},
+        {".music_data.json." + std::to_string(dead) + "-1.tmp", true, true},
+        {name("songs.json", here, dead, 0), false, false},
+        {name("music_data.json", here, dead, 0) + ".keep", false, false},
+        {".music_data.json." + here + "." + std::to_string(dead) + ".tmp", false, false},
+        {"music_data.json." + here + "." + std::to_string(dead) + "-0.tmp", true, false},
     };
     for (const auto& c : cases) {
         write_bytes(path(c.name), "part of a database");
+        if (c.old) {
+            fs::last_write_time(path(c.name),
+                                fs::file_time_type::clock::now() - std::chrono::hours(25));
+        }
     }
-    fs::create_directory(path(".music_data.json." + gone + "-1.tmp"));
+    fs::create_directory(path(name("music_data.json", here, dead, 1)));
     write_bytes(path(), "{}");
 
     mde::write_json(path(), Value(32), Array{default_entry()});
@@ -424,8 +443,49 @@ TEST_F(DatabaseWrite, RemovesTheTemporaryFilesOfSavesWhoseProcessHasGone) {
     for (const auto& c : cases) {
         EXPECT_EQ(fs::exists(path(c.name)), !c.removed) << c.name;
     }
-    EXPECT_TRUE(fs::is_directory(path(".music_data.json." + gone + "-1.tmp")));
+    EXPECT_TRUE(fs::is_directory(path(name("music_data.json", here, dead, 1))));
     EXPECT_EQ(read_bytes(path()), default_entry_file());
+}
+
+// An editor in a container (another PID namespace) on the same machine has
+// process ids of its own: its live temporary file is not taken for a dead
+// process's, whichever side opens the database.
+TEST_F(DatabaseWrite, KeepsTheLiveTemporaryFileOfAnotherPidNamespace) {
+    write_bytes(path(), "{}");
+    const fs::path named_after = mde::path_from_utf8(path());
+    mde::TemporaryFile live(named_after, path());
+    const std::string live_name = live.path().filename().string();
+
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Only the children of this process enter the new namespace.
+        char verdict = 'u';
+        if (::unshare(CLONE_NEWPID) == 0) {
+            const pid_t inside = ::fork();
+            if (inside == 0) {
+                mde::remove_leftovers_of_saves(path());
+                ::_exit(fs::exists(live.path()) ? 0 : 1);
+            }
+            int status = 0;
+            ::waitpid(inside, &status, 0);
+            verdict = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 'k' : 'r';
+        }
+        (void)!::write(pipe_ends[1], &verdict, 1);
+        ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    char verdict = 'u';
+    (void)!::read(pipe_ends[0], &verdict, 1);
+    ::close(pipe_ends[0]);
+    ::waitpid(child, nullptr, 0);
+    if (verdict == 'u') {
+        GTEST_SKIP() << "no new PID namespace can be made here (unshare needs CAP_SYS_ADMIN)";
+    }
+    EXPECT_EQ(verdict, 'k') << "the other namespace removed the live file " << live_name;
+    EXPECT_TRUE(fs::exists(live.path()));
 }
 
 TEST_F(DatabaseWrite, RefusesToReplaceWhatIsNotARegularFile) {
