@@ -6,6 +6,7 @@
 
 #include "database/database_file.hpp"
 #include "support/file_copy.hpp"
+#include "support/files.hpp"
 #include "support/local_time.hpp"
 #include "support/log.hpp"
 #include "support/paths.hpp"
@@ -47,6 +48,7 @@ std::string make_backup(const std::string& path, const fs::path& folder) {
     const fs::path backup =
         copy_to_new_name(path, [&](int n) { return backup_path_for(folder, stamp, n); });
     std::string backup_text = path_to_utf8(backup);
+    take_owner_of(backup_text, path);
     log("[INFO] backup created: " + backup_text);
     return backup_text;
 }

@@ -48,4 +48,9 @@ std::string read_file(const std::string& utf8_path);
 // not known whether the path exists.
 bool path_exists(const std::string& utf8_path);
 
+// Run by the administrator, gives the file at `utf8_path` the owner and group
+// of the file at `utf8_model`, so that a copy made for a user stays theirs.
+// Anywhere else, and on any failure, nothing happens.
+void take_owner_of(const std::string& utf8_path, const std::string& utf8_model) noexcept;
+
 }  // namespace mde

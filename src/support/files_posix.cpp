@@ -48,4 +48,14 @@ FilePtr open_regular(const std::string& utf8_path, const char* mode) {
     return file;
 }
 
+void take_owner_of(const std::string& utf8_path, const std::string& utf8_model) noexcept {
+    if (::geteuid() != 0) {
+        return;
+    }
+    struct stat model {};
+    if (::stat(utf8_model.c_str(), &model) == 0) {
+        (void)::lchown(utf8_path.c_str(), model.st_uid, model.st_gid);
+    }
+}
+
 }  // namespace mde

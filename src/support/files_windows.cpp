@@ -34,4 +34,7 @@ FilePtr open_regular(const std::string& utf8_path, const char* mode) {
     return file;
 }
 
+// A copy's owner is its maker's; the folder's inherited access list decides.
+void take_owner_of(const std::string&, const std::string&) noexcept {}
+
 }  // namespace mde

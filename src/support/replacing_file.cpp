@@ -121,6 +121,9 @@ void ReplacingFile::commit() {
         in_place_file_.reset();
         return;
     }
+    if (replaces_existing()) {
+        copy_extended_attributes(target_.path, temporary_->path());
+    }
     temporary_->finish(target_.mode, target_.owner);
     temporary_->move_over(target_.path);
     sync_directory(target_.path.has_parent_path() ? target_.path.parent_path() : fs::path("."));

@@ -52,6 +52,13 @@ class InPlaceFile {
 #endif
 };
 
+// Gives the new file at `to` every extended attribute of the target it
+// replaces, its access list (system.posix_acl_access) among them. Throws
+// "cannot write: <path>: ..." when the access list cannot be kept; other
+// attributes that may not be set are passed over with a warning. Windows'
+// replace keeps them itself.
+void copy_extended_attributes(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Puts the directory's entries (a rename in it) on disk. A failure no longer
 // puts content at risk, so it is passed over.
 void sync_directory(const std::filesystem::path& directory) noexcept;

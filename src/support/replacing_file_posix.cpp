@@ -2,11 +2,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
+
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 #include "support/flush_to_disk_posix.hpp"
+#include "support/log.hpp"
 #include "support/os_error.hpp"
+#include "support/paths.hpp"
 #include "support/replacing_file_native.hpp"
 
 namespace mde {
@@ -121,6 +129,51 @@ void InPlaceFile::flush() {
     if (!flush_to_disk(fd_)) {
         fail_to_write(path_, error_text(last_os_error()));
     }
+}
+
+void copy_extended_attributes(const fs::path& from, const fs::path& to) {
+#ifdef __linux__
+    // The names, then each value, asked for their size first.
+    const auto read_all = [](auto&& call) {
+        std::string bytes;
+        for (;;) {
+            const ssize_t size = call(nullptr, 0);
+            if (size <= 0) {
+                return std::string();
+            }
+            bytes.resize(static_cast<std::size_t>(size));
+            const ssize_t got = call(bytes.data(), bytes.size());
+            if (got >= 0) {
+                bytes.resize(static_cast<std::size_t>(got));
+                return bytes;
+            }
+            if (errno != ERANGE) {
+                return std::string();
+            }
+        }
+    };
+    const std::string names = read_all(
+        [&](char* list, std::size_t size) { return ::listxattr(from.c_str(), list, size); });
+    for (std::size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+        const char* name = names.c_str() + at;
+        const std::string value = read_all([&](char* bytes, std::size_t size) {
+            return ::getxattr(from.c_str(), name, bytes, size);
+        });
+        if (::setxattr(to.c_str(), name, value.data(), value.size(), 0) == 0) {
+            continue;
+        }
+        const std::string reason = error_text(last_os_error());
+        if (std::string_view(name).starts_with("system.posix_acl_")) {
+            // Without it the file would be open to whom its list kept out.
+            fail_to_write(from, "cannot keep its access list: " + reason);
+        }
+        log("[WARN] save did not keep the attribute " + std::string(name) + " of " +
+            path_to_utf8(from) + ": " + reason);
+    }
+#else
+    (void)from;
+    (void)to;
+#endif
 }
 
 void sync_directory(const fs::path& directory) noexcept {

@@ -123,6 +123,9 @@ void InPlaceFile::flush() {
     }
 }
 
+// ReplaceFileW keeps the old file's attributes and security itself.
+void copy_extended_attributes(const fs::path&, const fs::path&) {}
+
 // The replace itself asks Windows to write through.
 void sync_directory(const fs::path&) noexcept {}
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <system_error>
@@ -16,6 +17,7 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -236,6 +238,23 @@ TEST_F(BackupTest, AFolderWithoutWritePermissionLogsOneErrorWithTheOsMessage) {
 
 // A file size limit in a child process stands in for a disk that fills up
 // part-way through the copy.
+// A backup made by the administrator for another user's database is that
+// user's, as the database is.
+TEST_F(BackupTest, ABackupMadeAsAdministratorTakesTheDatabasesOwnerAndGroup) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the administrator makes files for another user";
+    }
+    const std::string path = "music_data.json";
+    write_file(path, "{}");
+    ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+    const std::optional<std::string> backup = mde::backup_json(path);
+    ASSERT_TRUE(backup.has_value());
+    struct stat made {};
+    ASSERT_EQ(::stat(backup->c_str(), &made), 0);
+    EXPECT_EQ(made.st_uid, 1234u);
+    EXPECT_EQ(made.st_gid, 5678u);
+}
+
 TEST_F(BackupTest, ACopyThatFailsPartWayLeavesNoFileBehind) {
     const std::string database = std::string(std::size_t{200} * 1024, 'x');
     write_file("music_data.json", database);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -182,6 +184,39 @@ TEST_F(ReplacingFileTest, WritesInPlaceWhereTheFileMustStayTheSameFile) {
         fs::remove_all("folder");
         fs::remove(mde::LOG_FILE);
     }
+}
+
+// The access list and the other extended attributes go over to the new
+// file: the user the list lets in still gets in, the owning group gains
+// nothing, and a note attached to the file stays.
+TEST_F(ReplacingFileTest, ANewFileKeepsTheAccessListAndExtendedAttributes) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the administrator may give a file to another user and set its list";
+    }
+    write_file("music_data.json", kOld);
+    ::chmod("music_data.json", 02640);
+    if (std::system("setfacl -m u:nobody:rw music_data.json && "
+                    "setfattr -n user.note -v kept music_data.json") != 0) {
+        GTEST_SKIP() << "setfacl and setfattr (packages acl, attr) cannot set them here";
+    }
+    const auto acl = [] {
+        std::system("getfacl -c music_data.json > acl.txt 2>&1");
+        return read_file("acl.txt");
+    };
+    const std::string acl_before = acl();
+    ASSERT_NE(acl_before.find("user:nobody:rw-"), std::string::npos) << acl_before;
+    // With a list, the group's permission bits show its mask.
+    const unsigned mode_before = status_of("music_data.json").st_mode & 07777;
+
+    EXPECT_EQ(save("music_data.json"), "saved");
+
+    EXPECT_EQ(read_file("music_data.json"), kNew);
+    EXPECT_EQ(acl(), acl_before);
+    EXPECT_EQ(status_of("music_data.json").st_mode & 07777, mode_before);
+    EXPECT_NE(acl().find("group::r--"), std::string::npos);
+    char note[16] = {};
+    EXPECT_EQ(::getxattr("music_data.json", "user.note", note, sizeof note), 4);
+    EXPECT_STREQ(note, "kept");
 }
 
 // A new file takes the old one's place where it can: with the old one's
