@@ -12,7 +12,14 @@ void App::_add_tooltips() {
     enable_dnd_if_possible();
 
     std::optional<std::string> last_json = configured_last_json();
-    if (last_json && !last_json->empty()) {
+    // The user was quicker than this step: songs added, or a database opened
+    // or saved, are the user's work, which the last database must not replace.
+    const bool user_work = doc_.unsaved() || doc_.can_undo() || doc_.path().has_value();
+    if (last_json && !last_json->empty() && user_work) {
+        log("[INFO] last database not opened: the songs were changed or a database was opened "
+            "before start-up ended: " +
+            *last_json);
+    } else if (last_json && !last_json->empty()) {
         try {
             // A path that cannot even be checked is reported like one that
             // cannot be read.

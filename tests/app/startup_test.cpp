@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,37 @@ TEST_F(StartupTest, ReopensTheLastDatabase) {
               (std::vector<std::string>{"[STATUS] 読み込み完了", "[INFO] App started"}));
     EXPECT_EQ(read_file("config.json"), config);
     EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// Work done before the deferred step ran (a song added, a database opened)
+// is not replaced by the last database: an "[INFO]" line says why.
+class StartupRaceTest : public AppTest {
+  protected:
+    void expect_work_kept(const std::function<void()>& work, std::size_t songs) {
+        write_file("last.json", database_text({song(1000, "曲")}));
+        write_file("config.json", "{\n  \"last_json\": \"last.json\"\n}");
+        build();
+        work();
+        const json::Array before = app->document().entries();
+        run_startup();
+        EXPECT_EQ(app->document().entries(), before);
+        EXPECT_EQ(app->document().entries().size(), songs);
+        EXPECT_NE(app->document().path(), "last.json");
+        const std::vector<std::string> messages = log_messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(),
+                            "[INFO] last database not opened: the songs were changed or a "
+                            "database was opened before start-up ended: last.json"),
+                  messages.end());
+        EXPECT_TRUE(dialogs.of_kind("error").empty());
+    }
+};
+
+TEST_F(StartupRaceTest, ASongAddedBeforeTheReopenIsKept) {
+    expect_work_kept([this] { add_song(5, "new"); }, 1);
+}
+
+TEST_F(StartupRaceTest, ADatabaseOpenedBeforeTheReopenIsKept) {
+    expect_work_kept([this] { open({song(7, "a"), song(8, "b")}); }, 2);
 }
 
 struct FailedReopenCase {
