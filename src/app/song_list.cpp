@@ -8,6 +8,7 @@
 #include "app/app.hpp"
 #include "editor/song_count.hpp"
 #include "editor/song_list.hpp"
+#include "editor/text_limit.hpp"
 #include "editor/window_geometry.hpp"
 #include "support/log.hpp"
 
@@ -38,7 +39,23 @@ void App::_build_sort_and_search() {
     // The rows shown of all the songs, updated on every rebuild.
     tk_.call({"ttk::label", paths.count_label, "-text", editor::song_count_text(0, 0)});
     tk_.call({"pack", paths.count_label, "-side", "left", "-padx", editor::scaled_distance(8)});
-    search_var.on_change([this](const std::string&) { _refresh_list_quietly(); });
+    search_var.on_change([this](const std::string& text) {
+        if (!editor::cut_to_characters(text, editor::kSearchCharacters)) {
+            _refresh_list_quietly();
+            return;
+        }
+        // Cut once the field's own write is over, so that the field shows the
+        // cut text too; the list waits for it.
+        tk_.call({"after", "idle", callback([this] {
+                      const std::optional<std::string> cut =
+                          editor::cut_to_characters(search_var.get(), editor::kSearchCharacters);
+                      if (cut) {
+                          search_var.set(*cut);
+                          status("検索は" + std::to_string(editor::kSearchCharacters) +
+                                 "文字までです。それより後は切り捨てました");
+                      }
+                  })});
+    });
     // Escape empties the search, which shows the whole list again.
     tk_.call({"bind", paths.search_entry, "<Escape>", callback([this] { search_var.set(""); })});
 }
@@ -136,9 +153,12 @@ void App::cmd_sort_by_id() {
         dialogs_.show_error("エラー", std::string("並び替えに失敗しました。\n") + e.what());
         return;
     }
-    doc_.commit(std::move(*planned));
-    _show_rows(std::move(rows));
-    _update_edit_menu();
+    // Songs already in order are no change: no undo step, nothing unsaved.
+    if (!planned->moves_nothing()) {
+        doc_.commit(std::move(*planned));
+        _show_rows(std::move(rows));
+        _update_edit_menu();
+    }
     status("song_idで並び替えました");
     log("[INFO] sort by song_id");
 }

@@ -77,6 +77,22 @@ PlannedEdit Document::plan_sort_by_id() const {
     return plan(SongEdit{std::move(reorder), false});
 }
 
+bool PlannedEdit::moves_nothing() const noexcept {
+    if (!parts_->edit) {
+        return false;
+    }
+    const auto* reorder = std::get_if<ReorderEdit>(&parts_->edit->change);
+    if (reorder == nullptr) {
+        return false;
+    }
+    for (std::size_t i = 0; i < reorder->order.size(); ++i) {
+        if (reorder->order[i] != i) {
+            return false;
+        }
+    }
+    return true;
+}
+
 EditResult Document::result_of(const SongEdit& edit) {
     return {touched_position(edit), edit.description()};
 }

@@ -25,6 +25,9 @@ class PlannedEdit {
     // How the entries will stand: one pointer per entry, valid until the
     // document changes or this plan goes.
     const std::vector<const json::Value*>& entries_after() const noexcept { return parts_->after; }
+    // Whether committing it would leave every entry where it stands (a
+    // re-order of entries already in order): then it is no change at all.
+    bool moves_nothing() const noexcept;
 
   private:
     friend class Document;

@@ -240,6 +240,34 @@ TEST_F(SongListTest, ReorderByIdMovesEntriesAndKeepsTheListsOwnOrder) {
     EXPECT_EQ(messages.back(), "[INFO] sort by song_id");
 }
 
+// Songs already in id order: the status as for any re-order, but no change
+// to undo and nothing unsaved.
+TEST_F(SongListTest, ReorderOfSongsAlreadyInOrderIsNoChange) {
+    start();
+    open({song(1, "a"), song(2, "b")});
+    app->cmd_sort_by_id();
+    EXPECT_EQ(app->status_var.get(), "song_idで並び替えました");
+    EXPECT_FALSE(app->document().unsaved());
+    EXPECT_FALSE(app->document().can_undo());
+}
+
+// 検索 holds at most 1,000 characters: a longer paste is cut, and the
+// status line says so.
+TEST_F(SongListTest, ALongSearchTextIsCutToAThousandCharacters) {
+    start();
+    open({song(1, "曲"), song(2, "b")});
+    std::string pasted;
+    for (int i = 0; i < 1500; ++i) {
+        pasted += "曲";
+    }
+    app->search_var.set(pasted);
+    tk.call({"update", "idletasks"});
+    EXPECT_EQ(app->search_var.get(), pasted.substr(0, 3000));
+    EXPECT_EQ(tk.call({"string", "length", tk.call({app->paths.search_entry, "get"})}), "1000");
+    EXPECT_EQ(app->status_var.get(), "検索は1000文字までです。それより後は切り捨てました");
+    EXPECT_TRUE(rows().empty());
+}
+
 TEST_F(SongListTest, ReorderWithALetterIdShowsTheDialogAndMovesNothing) {
     start();
     pick_sort("title_昇順");

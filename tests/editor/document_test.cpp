@@ -282,6 +282,25 @@ TEST(Document, UndoOfADeleteAfterASearchPutsTheEntryBackInPlace) {
     EXPECT_EQ(whole(document), before);
 }
 
+// A re-order of songs already in id order moves nothing: the window commits
+// no such plan, so it leaves no undo step and nothing unsaved.
+TEST(Document, AReorderOfSongsInOrderMovesNothing) {
+    const struct {
+        const char* entries;
+        bool moves_nothing;
+    } cases[] = {
+        {R"([])", true},
+        {R"([{"song_id": 1}, {"song_id": 2}, {"song_id": 2}])", true},
+        {R"([{"song_id": 2}, {"song_id": 1}])", false},
+    };
+    for (const auto& c : cases) {
+        const Document document = document_of(c.entries);
+        EXPECT_EQ(document.plan_sort_by_id().moves_nothing(), c.moves_nothing) << c.entries;
+    }
+    const Document document = document_of(R"([{"song_id": 1}])");
+    EXPECT_FALSE(document.plan_delete(0).moves_nothing());
+}
+
 TEST(Document, UndoOfAReorderAfterEditsRestoresTheFileOrder) {
     Document document = document_of(kThree);
     save(document, form(1, "one"), 2);  // 5 3 1
