@@ -153,6 +153,105 @@ int delete_whole(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
                     : run(interp, {widget, word("delete"), word("insert")});
 }
 
+constexpr const char* kRelIndexName = "::ttk::entry::RelIndex";
+constexpr const char* kRelIndexByUnitName = "::ttk::entry::RelIndexByUnit";
+constexpr const char* kSnapName = "::mde_snap_whole";
+
+// Whether index `at` of the widget's text falls between the two halves of a
+// pair; the text is asked for only then.
+bool inside_pair(Tcl_Interp* interp, Tcl_Obj* widget, int at, int& code) {
+    code = run(interp, {widget, word("get")});
+    if (code != TCL_OK) {
+        return false;
+    }
+    Tcl_Obj* text = Tcl_GetObjResult(interp);
+    int length = 0;
+    const Tcl_UniChar* units = Tcl_GetUnicodeFromObj(text, &length);
+    return at > 0 && at < length && is_high_half(units[at - 1]) && is_low_half(units[at]);
+}
+
+// ::ttk::entry::RelIndex w where ?index?: the class's own answer, stepped
+// once more in the same direction where it falls inside a pair, so that the
+// arrows (and the word steps) pass a character beyond U+FFFF whole.
+int rel_index_whole(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc < 3 || objc > 4) {
+        Tcl_WrongNumArgs(interp, 1, objv, "w where ?index?");
+        return TCL_ERROR;
+    }
+    Tcl_Obj* words[4] = {word(kRelIndexByUnitName), objv[1], objv[2],
+                         objc == 4 ? objv[3] : nullptr};
+    int code = objc == 4 ? run(interp, {words[0], words[1], words[2], words[3]})
+                         : run(interp, {words[0], words[1], words[2]});
+    int index = 0;
+    if (code != TCL_OK || Tcl_GetIntFromObj(interp, Tcl_GetObjResult(interp), &index) != TCL_OK) {
+        return code == TCL_OK ? TCL_ERROR : code;
+    }
+    const bool backward = std::string(Tcl_GetString(objv[2])).starts_with("prev");
+    if (inside_pair(interp, objv[1], index, code)) {
+        index += backward ? -1 : 1;
+    }
+    if (code != TCL_OK) {
+        return code;
+    }
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(index));
+    return TCL_OK;
+}
+
+// kSnapName widget: after a click or a drag, the cursor and the ends of the
+// selection move out of any pair, the selection growing to hold it whole.
+int snap_whole(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "widget");
+        return TCL_ERROR;
+    }
+    Tcl_Obj* widget = objv[1];
+    const auto index_of = [&](const char* name, int& index) {
+        return run(interp, {widget, word("index"), word(name)}) == TCL_OK &&
+               Tcl_GetIntFromObj(interp, Tcl_GetObjResult(interp), &index) == TCL_OK;
+    };
+    int code = TCL_OK;
+    int insert = 0;
+    if (!index_of("insert", insert)) {
+        return TCL_ERROR;
+    }
+    if (inside_pair(interp, widget, insert, code)) {
+        code = run(interp, {widget, word("icursor"), Tcl_NewIntObj(insert + 1)});
+    }
+    if (code != TCL_OK) {
+        return code;
+    }
+    int selected = 0;
+    if (run(interp, {widget, word("selection"), word("present")}) != TCL_OK ||
+        Tcl_GetBooleanFromObj(interp, Tcl_GetObjResult(interp), &selected) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (!selected) {
+        Tcl_ResetResult(interp);
+        return TCL_OK;
+    }
+    int first = 0;
+    int last = 0;
+    if (!index_of("sel.first", first) || !index_of("sel.last", last)) {
+        return TCL_ERROR;
+    }
+    const bool first_inside = inside_pair(interp, widget, first, code);
+    const bool last_inside = code == TCL_OK && inside_pair(interp, widget, last, code);
+    if (code == TCL_OK && (first_inside || last_inside)) {
+        code = run(interp, {widget, word("selection"), word("range"),
+                            Tcl_NewIntObj(first - (first_inside ? 1 : 0)),
+                            Tcl_NewIntObj(last + (last_inside ? 1 : 0))});
+    }
+    if (code == TCL_OK) {
+        Tcl_ResetResult(interp);
+    }
+    return code;
+}
+
+// The pointer's ways of placing the cursor in the themed entries.
+constexpr const char* kPointerEvents[] = {"<Button-1>",        "<Shift-Button-1>",
+                                          "<B1-Motion>",       "<ButtonRelease-1>",
+                                          "<Double-Button-1>", "<Triple-Button-1>"};
+
 }  // namespace
 
 void take_typed_characters_whole(Interp& interp) {
@@ -166,6 +265,20 @@ void take_typed_characters_whole(Interp& interp) {
     for (const DeletionKey& key : kDeletionKeys) {
         interp.call({"bind", key.class_name, key.event,
                      List{kDeleteCommandName, key.direction, key.step, key.see_step, "%W"}});
+    }
+    // The themed entries step by the class's RelIndex: it is wrapped, once.
+    if (interp.call({"info", "commands", kRelIndexName}) != "" &&
+        interp.call({"info", "commands", kRelIndexByUnitName}) == "") {
+        interp.call({"rename", kRelIndexName, kRelIndexByUnitName});
+        Tcl_CreateObjCommand(interp.raw(), kRelIndexName, rel_index_whole, nullptr, nullptr);
+    }
+    Tcl_CreateObjCommand(interp.raw(), kSnapName, snap_whole, nullptr, nullptr);
+    for (const char* class_name : {"TEntry", "TCombobox", "TSpinbox"}) {
+        for (const char* event : kPointerEvents) {
+            // Behind the class's own script, which places the cursor first;
+            // a fixed script, with nothing from outside in it.
+            interp.call({"bind", class_name, event, std::string("+") + kSnapName + " %W"});
+        }
     }
 }
 

@@ -15,7 +15,10 @@ namespace tk {
 // Rebinds <Key> of the entry classes (TEntry, TCombobox, TSpinbox, Entry) so
 // that the typed characters reach the class's own insert step in Tcl's form,
 // and their BackSpace and Delete so that a pair of halves goes as one
-// character. Everything else the class does on a key stays as it was. Call once per
+// character. The themed entries' arrow and word steps pass a pair whole, and
+// after a click or a drag the cursor and the selection's ends stand beside a
+// pair, never between its halves. Everything else the class does stays as it
+// was. Call once per
 // interpreter, after Tk is loaded; the binding lives as long as it.
 void take_typed_characters_whole(Interp& interp);
 

@@ -64,6 +64,42 @@ TEST_F(TypedCharactersTest, ACharacterBeyondTheBmpIsTypedAsThePairAPasteGives) {
     }
 }
 
+// The cursor never stands between the halves of a pair: the arrows pass it
+// whole, with and without Shift, and a click or a drag that lands between
+// them is moved beside it.
+TEST_F(TypedCharactersTest, TheCursorPassesAPairWhole) {
+    for (const char* widget_class : {"ttk::entry", "ttk::combobox"}) {
+        field(widget_class);
+        var.set("a🎵b");  // a, two halves, b: indices 0 1 2 3 4
+        interp.call({".e", "icursor", "1"});
+        xdotool(interp, {"key", "--delay", "120", "Right"});
+        EXPECT_EQ(interp.call({".e", "index", "insert"}), "3") << widget_class;
+        xdotool(interp, {"key", "--delay", "120", "Left"});
+        EXPECT_EQ(interp.call({".e", "index", "insert"}), "1") << widget_class;
+        xdotool(interp, {"key", "--delay", "120", "shift+Right"});
+        EXPECT_EQ(interp.call({".e", "index", "insert"}), "3") << widget_class;
+        EXPECT_EQ(interp.call({".e", "index", "sel.last"}), "3") << widget_class;
+        // Typing at the cursor now keeps the character whole.
+        xdotool(interp, {"key", "--delay", "120", "End", "Left", "Left"});
+        xdotool(interp, {"type", "--delay", "300", "x"});
+        EXPECT_EQ(var.get(), "ax🎵b") << widget_class;
+
+        // A click's place, then a drag's selection, between the halves.
+        var.set("a🎵b");
+        interp.call({".e", "icursor", "2"});
+        interp.call({"::mde_snap_whole", ".e"});
+        EXPECT_EQ(interp.call({".e", "index", "insert"}), "3") << widget_class;
+        interp.call({".e", "selection", "range", "2", "4"});
+        interp.call({"::mde_snap_whole", ".e"});
+        EXPECT_EQ(interp.call({".e", "index", "sel.first"}), "1") << widget_class;
+        EXPECT_EQ(interp.call({".e", "index", "sel.last"}), "4") << widget_class;
+        const std::string script = interp.call({"bind", "TEntry", "<Button-1>"});
+        EXPECT_NE(script.find("::mde_snap_whole %W"), std::string::npos) << script;
+        interp.call({"destroy", ".e"});
+        var.set("");
+    }
+}
+
 TEST_F(TypedCharactersTest, OtherKeysTypeAsBefore) {
     field("ttk::entry");
     xdotool(interp, {"type", "--delay", "80", "a{b}[c] $d\\"});
