@@ -302,7 +302,7 @@ TEST_F(FileCommandsTest, FailedSaveKeepsThePathAndStillRemembersIt) {
     EXPECT_EQ(dialogs.of_kind("error").size(), 2u);
 }
 
-TEST_F(FileCommandsTest, SaveOfAnIncompleteEntryFailsAfterTheBackupAndLeavesTheFile) {
+TEST_F(FileCommandsTest, SaveOfAnIncompleteEntryFailsBeforeTheBackupAndLeavesTheFile) {
     const std::string original = "{\"data_ver\": 32, \"data\": [{\"song_id\": 1000}]}";
     write_file("music_data.json", original);
     start();
@@ -314,9 +314,35 @@ TEST_F(FileCommandsTest, SaveOfAnIncompleteEntryFailsAfterTheBackupAndLeavesTheF
     EXPECT_TRUE(starts_with(errors[0].message, "保存に失敗しました。\n"));
     EXPECT_NE(errors[0].message.find("title"), std::string::npos) << errors[0].message;
     EXPECT_EQ(read_file("music_data.json"), original);
+    EXPECT_TRUE(backups_in(".").empty());
+    EXPECT_EQ(shown_text(app->paths.status_label), "読み込み完了");
+}
+
+// A read-only database is refused in Japanese before any backup; one that
+// must be written in place (a second name) is saved after a backup whose
+// place the status line tells.
+TEST_F(FileCommandsTest, ReadOnlyIsRefusedAndInPlaceTellsWhereTheBackupIs) {
+    const std::string original = database_text({song(1000, "曲")});
+    write_file("music_data.json", original);
+    start();
+    dialogs.paths.push_back("music_data.json");
+    app->cmd_open();
+    std::filesystem::permissions("music_data.json", std::filesystem::perms(0444));
+    app->cmd_save();
+    ASSERT_EQ(dialogs.of_kind("error").size(), 1u);
+    EXPECT_EQ(dialogs.of_kind("error")[0].message,
+              "保存に失敗しました。\n読み取り専用のファイルには保存できません：music_data.json");
+    EXPECT_TRUE(backups_in(".").empty());
+
+    std::filesystem::permissions("music_data.json", std::filesystem::perms(0644));
+    std::filesystem::create_hard_link("music_data.json", "second.json");
+    app->cmd_save();
     ASSERT_EQ(backups_in(".").size(), 1u);
     EXPECT_EQ(read_file(backups_in(".")[0]), original);
-    EXPECT_EQ(shown_text(app->paths.status_label), "読み込み完了");
+    EXPECT_EQ(shown_text(app->paths.status_label),
+              "保存しました（バックアップ：" + backups_in(".")[0] + "）");
+    EXPECT_EQ(read_file("second.json"), read_file("music_data.json"));
+    EXPECT_EQ(dialogs.of_kind("error").size(), 1u);
 }
 
 TEST_F(FileCommandsTest, SettingsKeepTheirOtherMembersInOrder) {

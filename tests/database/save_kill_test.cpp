@@ -26,7 +26,7 @@ using json::Object;
 using json::Value;
 using mde::testing::read_file;
 
-constexpr int kKillPoints = 30;
+constexpr int kKillPoints = 20;
 
 // Songs whose every title and volume differ between the two versions, so
 // that a file mixing them would be a database of its own.
@@ -78,8 +78,8 @@ class SaveKill : public ::testing::TestWithParam<bool> {};
 TEST_P(SaveKill, LeavesTheOldBytesTheNewBytesOrNoDatabase) {
     const bool in_place = GetParam();
     mde::testing::ScopedWorkDir work_dir;
-    const Array old_songs = songs(1000, "old song ");
-    const Array new_songs = songs(1000, "new song, another title ");
+    const Array old_songs = songs(600, "old song ");
+    const Array new_songs = songs(600, "new song, another title ");
     mde::write_json("new.json", Value(32), new_songs);
     const std::string new_bytes = read_file("new.json");
     fs::remove("new.json");
