@@ -8,6 +8,7 @@
 #include "app/app.hpp"
 #include "app/desktop_identity.hpp"
 #include "app/dialog_texts.hpp"
+#include "app/failure_report.hpp"
 #include "app/file_opener.hpp"
 #include "app/tk_dialogs.hpp"
 #include "app/tkdnd.hpp"
@@ -37,6 +38,8 @@ int run_editor(const char* argv0) {
         const bool TK_DND_AVAILABLE = mde::probe_tkdnd(tk);
         mde::use_japanese_dialog_texts(tk);
         mde::TkDialogs dialogs(tk);
+        // From here on, a failure in a handler is reported and the editor goes on.
+        tk.set_failure_policy(mde::report_failures(dialogs));
         mde::DesktopFileOpener file_opener;
         mde::App app(tk, dialogs, file_opener, TK_DND_AVAILABLE);
         tk.main_loop();

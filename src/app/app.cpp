@@ -21,7 +21,7 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
                          editor::append_row_text(out, doc_.entries()[position]);
                      }
                  }),
-      form_(tk, paths) {
+      form_(tk, paths, form_model_) {
     tk::take_typed_characters_whole(tk_);  // before any field exists
     tk_.call({"wm", "title", ".", APP_TITLE});
     _build_menu();
@@ -69,16 +69,8 @@ void App::_check_dnd() {
     }
 }
 
-std::string App::callback(std::function<void()> fn) {
-    commands_.push_back(tk_.command([this, fn = std::move(fn)] {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            log(std::string("[ERROR] ") + e.what());
-        } catch (...) {
-            log("[ERROR] unknown failure");
-        }
-    }));
+std::string App::callback(std::function<void()> fn, tk::Entry entry) {
+    commands_.push_back(tk_.command(std::move(fn), entry));
     return commands_.back().name();
 }
 

@@ -21,7 +21,9 @@
 #include "app/song_list_view.hpp"
 #include "app/widget_paths.hpp"
 #include "editor/document.hpp"
+#include "editor/form_model.hpp"
 #include "editor/song_list.hpp"
+#include "editor/text_history.hpp"
 #include "editor/window_geometry.hpp"
 #include "json/value.hpp"
 #include "support/tk/interp.hpp"
@@ -47,6 +49,7 @@ class App {
     // The songs, as the window shows them.
     const editor::Document& document() const noexcept { return doc_; }
     EntryFormView& form_view() noexcept { return form_; }
+    const editor::FormModel& form_model() const noexcept { return form_model_; }
     const WidgetPaths paths;
 
     // File commands. Opening another database asks first when the songs
@@ -72,7 +75,9 @@ class App {
     // choice; with rows, selects the first and loads it into the form before
     // it returns. A failure changes nothing.
     void refresh_list();
-    // Loads the selected row's entry into the form; nothing without a selection.
+    // The user moved the selection: loads the selected row's entry into the
+    // form, after asking when the form holds edits not yet kept (キャンセル
+    // selects the row of the song being edited again).
     void on_select();
     // After a form save: rebuilds the list and selects the saved entry, the
     // one at `saved_position` in the entries, when the search shows it.
@@ -87,9 +92,10 @@ class App {
 
     // Entry form.
     void cmd_new();
-    void cmd_save_one();
+    // "変更を一時保存": true when the form's song is kept (or was already);
+    // false when the save was refused, with its dialog shown.
+    bool cmd_save_one();
     void cmd_delete();
-    void fill_form(const json::Value& entry);
     void update_next_id_label();
 
     // BMS import.
@@ -127,9 +133,8 @@ class App {
 
   private:
     // Registers fn as a command of this window, living as long as the window.
-    // Whatever fn lets out is logged and goes no further: a failure in one
-    // handler must not end the editor's event loop.
-    std::string callback(std::function<void()> fn);
+    // Whatever fn lets out goes to the interpreter's failure policy.
+    std::string callback(std::function<void()> fn, tk::Entry entry = tk::Entry::user_action);
     // callback() for a key of the whole window: while a modal dialog holds the
     // grab (Tk's own dialogs take one) the key does nothing, as it would act
     // inside the dialog.
@@ -151,7 +156,7 @@ class App {
     ListRows _rows_or_none(std::span<const json::Value* const> view, std::string& failure);
     // Puts rows computed for the current entries on the screen, and with
     // rows selects the first and loads it into the form.
-    void _show_rows(ListRows rows);
+    void _show_rows(ListRows rows, std::size_t selected_row = 0);
     // _show_rows(), then the entry at `saved_position` selected and loaded
     // when a row shows it, and the next free id updated.
     void _select_saved(ListRows rows, std::size_t saved_position);
@@ -161,8 +166,26 @@ class App {
     // Shows the entries after an undo or a redo and says what it did.
     void _show_switched(ListRows rows, const editor::EditResult& result,
                         const std::string& list_failure, std::string_view what);
-    // Greys the edit menu's items that have nothing to do.
+    // Greys the edit menu's items that have nothing to do, and names the
+    // change the others would switch.
     void _update_edit_menu();
+    // Before an action that replaces the form's texts: when they hold edits
+    // not yet kept, asks "確認" whether to keep them. はい keeps them (false
+    // when that is refused), いいえ drops them, キャンセル answers false.
+    bool _may_replace_form();
+    // Loads the selected row's entry into the form, without a question.
+    void _load_selected();
+    // Selects the row of the song being edited again (no row when it is not
+    // listed), without loading anything.
+    void _reselect_form_song();
+    // The search text changed (typed, pasted, undone).
+    void _on_search_changed(const std::string& text);
+    void _on_sort_picked();
+    // Ctrl+Z / Ctrl+Y: the focused field's own history first, then the songs'.
+    void _undo_key(bool redo);
+    // Ctrl+C / cut in a field that holds a text back: the held text goes to
+    // the clipboard. True when it did.
+    bool _copy_held_text(std::size_t field, bool cut);
     // Whether the songs may be dropped now: nothing unsaved, or the user
     // saved them (successfully) or chose not to.
     bool _may_drop_changes();
@@ -204,6 +227,7 @@ class App {
     // Whether the platform's own drops serve instead of tkdnd.
     bool native_drops_ = false;
     std::vector<tk::Command> commands_;
+    editor::FormModel form_model_;
     SongListView list_view_;
     EntryFormView form_;
     std::unique_ptr<DropTargets> drop_targets_;
@@ -217,6 +241,15 @@ class App {
     // The place last written (or found at start), as _window_place_text().
     std::string saved_place_;
     std::string place_timer_;
+    // The search text and the sort choice the list was last built for: a
+    // change that the user takes back (キャンセル) returns to them.
+    std::string listed_search_;
+    std::string listed_sort_;
+    editor::TextHistory search_history_;
+    // Set while the program itself writes the search text.
+    bool search_written_by_program_ = false;
+    std::string search_revert_command_;
+    std::string search_cut_command_;
 };
 
 }  // namespace mde

@@ -114,21 +114,17 @@ void App::_drop_on_hint_label(const std::vector<std::string>& dropped) {
 }
 
 void App::_fill_from_bms(const BmsHeader& header, const std::string* warn_path) {
-    if (header.title) {
-        form_.var("title").set(*header.title);
-        form_.var("title_ascii").set(*header.title);
-    } else if (warn_path != nullptr) {
-        log("[WARN] BMS TITLE not found: " + *warn_path);
+    form_model_.import_chart(header.title, header.genre, header.artist);
+    form_.show();
+    if (warn_path == nullptr) {
+        return;
     }
-    if (header.genre) {
-        form_.var("genre").set(*header.genre);
-    } else if (warn_path != nullptr) {
-        log("[WARN] BMS GENRE not found: " + *warn_path);
-    }
-    if (header.artist) {
-        form_.var("artist").set(*header.artist);
-    } else if (warn_path != nullptr) {
-        log("[WARN] BMS ARTIST not found: " + *warn_path);
+    const std::pair<const std::optional<std::string>&, const char*> values[] = {
+        {header.title, "TITLE"}, {header.genre, "GENRE"}, {header.artist, "ARTIST"}};
+    for (const auto& [value, name] : values) {
+        if (!value) {
+            log(std::string("[WARN] BMS ") + name + " not found: " + *warn_path);
+        }
     }
 }
 

@@ -26,6 +26,18 @@ void App::_build_form() {
     tk_.call({"ttk::frame", paths.form});
     tk_.call({"pack", paths.form, "-fill", "both", "-expand", "1"});
     form_.build();
+    const std::string save_one = callback([this] { cmd_save_one(); });
+    for (std::size_t i = 0; i < editor::FORM_FIELD_COUNT; ++i) {
+        const std::string field = paths.field_of(editor::FORM_FIELDS[i].key);
+        // Enter keeps the edit, as "変更を一時保存" does.
+        tk_.call({"bind", field, "<Return>", save_one});
+        tk_.call({"bind", field, "<KP_Enter>", save_one});
+        // A held-back text is copied whole, never its notice.
+        commands_.push_back(tk_.binding([this, i] { return _copy_held_text(i, false); }));
+        tk_.call({"bind", field, "<<Copy>>", commands_.back()});
+        commands_.push_back(tk_.binding([this, i] { return _copy_held_text(i, true); }));
+        tk_.call({"bind", field, "<<Cut>>", commands_.back()});
+    }
     tk_.call({"ttk::separator", paths.separator, "-orient", "horizontal"});
     tk_.call({"grid", paths.separator, "-row", "10", "-column", "0", "-columnspan", "4", "-sticky",
               "ew", "-pady", "6"});
@@ -57,11 +69,25 @@ void App::_build_form() {
               "-sticky", "w"});
 }
 
-void App::fill_form(const json::Value& entry) {
-    form_.fill(entry);
+bool App::_copy_held_text(std::size_t field, bool cut) {
+    const std::string* held = form_model_.held_text(field);
+    const std::string path = paths.field_of(editor::FORM_FIELDS[field].key);
+    if (held == nullptr || tk_.call({path, "selection", "present"}) != "1") {
+        return false;
+    }
+    tk_.call({"clipboard", "clear", "-displayof", path});
+    tk_.call({"clipboard", "append", "-displayof", path, "--", *held});
+    if (cut) {
+        form_model_.type(field, "", editor::TextHistory::Kind::whole);
+        form_.show();
+    }
+    return true;
 }
 
 void App::cmd_new() {
+    if (!_may_replace_form()) {
+        return;
+    }
     editor::WholeNumber next;
     try {
         next = editor::suggest_next_id(doc_.entries());
@@ -70,48 +96,59 @@ void App::cmd_new() {
                             std::string("次の空き song_id を決められません。\n") + e.what());
         return;
     }
-    FormTexts texts = editor::form_texts(DEFAULT_ENTRY());
-    texts[editor::form_field_index("song_id")] = next.text();
-
     list_view_.clear_selection();
-    form_.set_texts(texts);
+    form_model_.load_new(next.text());
+    form_.show();
     tk_.call({"focus", paths.field_of("title")});
     status("新規作成モード（必要項目を入力して『変更を保存』）");
 }
 
-void App::cmd_save_one() {
+bool App::cmd_save_one() {
     const std::optional<std::size_t> target = selected_position();
     std::optional<editor::PlannedEdit> planned;
     ListRows rows;
     try {
         try {
-            planned = doc_.plan_form_save(form_.texts(), target);
+            // A field that shows the notice of a held-back text saves that text.
+            planned = doc_.plan_form_save(form_model_.texts_to_save(), target);
         } catch (const editor::RequiredFieldsEmpty& refused) {
             dialogs_.show_error("エラー", refused.what());
             tk_.call({"focus", paths.field_of(refused.keys().front())});
-            return;
+            return false;
         } catch (const editor::FormRefused& refused) {
             dialogs_.show_error("エラー", refused.what());
-            return;
+            return false;
         }
         // A form that holds what the entry holds changes nothing, and is
         // shown as saved all the same.
         rows = planned ? _compute_rows(planned->entries_after()) : _current_rows();
     } catch (const std::exception& e) {
         dialogs_.show_error("エラー", std::string("一時保存できません。\n") + e.what());
-        return;
+        return false;
     }
 
     const std::size_t saved_position =
         planned ? *doc_.commit(std::move(*planned)).position : *target;
     _select_saved(std::move(rows), saved_position);
+    if (!list_view_.selected_row()) {
+        // Not listed under the search: the form shows the song as kept.
+        form_model_.load(doc_.entries()[saved_position].as_object(), saved_position);
+        form_model_.detach();
+        form_.show();
+    }
     _update_edit_menu();
     status(target ? "1曲を更新しました" : "1曲を追加しました");
+    return true;
 }
 
 void App::cmd_delete() {
+    if (!selected_position() || !_may_replace_form()) {
+        return;
+    }
+    // A kept edit may have moved the song in the list.
     const std::optional<std::size_t> selected = selected_position();
-    if (!selected) {
+    const std::optional<std::size_t> selected_row = list_view_.selected_row();
+    if (!selected || !selected_row) {
         return;
     }
     const std::size_t position = *selected;
@@ -130,7 +167,8 @@ void App::cmd_delete() {
     std::string list_failure;
     ListRows rows = _rows_or_none(planned.entries_after(), list_failure);
     doc_.commit(std::move(planned));
-    _show_rows(std::move(rows));
+    // The row that took the deleted one's place, or the new last row.
+    _show_rows(std::move(rows), *selected_row);
     _update_edit_menu();
     if (list_failure.empty()) {
         status("1曲を削除しました");

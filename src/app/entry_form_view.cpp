@@ -2,15 +2,16 @@
 
 #include <stdexcept>
 
-#include "editor/form_entry.hpp"
-
 namespace mde {
 
-EntryFormView::EntryFormView(tk::Interp& tk, const WidgetPaths& paths) : tk_(tk), paths_(paths) {}
+EntryFormView::EntryFormView(tk::Interp& tk, const WidgetPaths& paths, editor::FormModel& model)
+    : tk_(tk), paths_(paths), model_(model) {}
 
 std::string EntryFormView::_add_labeled_entry(std::string_view key, int row, int width) {
     const std::size_t index = editor::form_field_index(key);
-    vars_[index] = std::make_unique<tk::TextVar>(tk_);
+    vars_[index] = std::make_unique<tk::TextVar>(tk_, model_.text(index));
+    // Every write the model did not make is the user's.
+    vars_[index]->on_change([this, index](const std::string& text) { model_.type(index, text); });
     const std::string label = paths_.label_of(key);
     std::string field = paths_.field_of(key);
     tk_.call({"ttk::label", label, "-text", key});
@@ -40,28 +41,22 @@ tk::TextVar& EntryFormView::var(std::string_view key) {
     return *vars_[index];
 }
 
-FormTexts EntryFormView::texts() const {
-    FormTexts texts;
+std::optional<std::size_t> EntryFormView::field_at(std::string_view path) const {
     for (std::size_t i = 0; i < editor::FORM_FIELD_COUNT; ++i) {
-        texts[i] = vars_[i]->get();
+        if (paths_.field_of(editor::FORM_FIELDS[i].key) == path) {
+            return i;
+        }
     }
-    return texts;
+    return std::nullopt;
 }
 
-void EntryFormView::set_texts(const FormTexts& texts) {
+void EntryFormView::show() {
     for (std::size_t i = 0; i < editor::FORM_FIELD_COUNT; ++i) {
         // A field re-lays out and redraws at every write, even of the text it
         // shows: on every keystroke in the search, most fields keep theirs.
-        if (vars_[i]->get() != texts[i]) {
-            vars_[i]->set(texts[i]);
+        if (vars_[i]->get() != model_.text(i)) {
+            vars_[i]->set(model_.text(i));
         }
-    }
-}
-
-void EntryFormView::fill(const json::Value& entry) {
-    if (entry.is_object()) {
-        // Texts too long for a field are held back behind a notice.
-        set_texts(editor::shown_form_texts(entry.as_object()));
     }
 }
 

@@ -1,11 +1,13 @@
-// The entry form's twenty fields: built into the form's grid, each bound to
-// its form field text ("var_" and the key), filled from an entry and read
-// back as texts. Holds no entry of its own.
+// The entry form's twenty fields: built into the form's grid from the table
+// of the form's keys, each bound to its form field text ("var_" and the key).
+// They show the form model and tell it what the user typed; the view holds
+// no text of its own.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,17 +15,17 @@
 
 #include "app/widget_paths.hpp"
 #include "editor/form_fields.hpp"
-#include "json/value.hpp"
+#include "editor/form_model.hpp"
 #include "support/tk/interp.hpp"
 #include "support/tk/text_var.hpp"
 
 namespace mde {
 
-using FormTexts = std::array<std::string, editor::FORM_FIELD_COUNT>;
+using FormTexts = editor::FormTexts;
 
 class EntryFormView {
   public:
-    EntryFormView(tk::Interp& tk, const WidgetPaths& paths);
+    EntryFormView(tk::Interp& tk, const WidgetPaths& paths, editor::FormModel& model);
 
     // The label and field of every key, in grid-row order, into the form's grid.
     void build();
@@ -35,13 +37,13 @@ class EntryFormView {
     const std::vector<std::pair<std::string, std::string>>& level_entries() const noexcept {
         return level_entries_;
     }
+    // The field of the form whose widget is `path`, if any.
+    std::optional<std::size_t> field_at(std::string_view path) const;
 
-    FormTexts texts() const;
-    // Writes each field whose text differs; a field that shows its text
-    // already is left alone (its cursor, selection and view stay).
-    void set_texts(const FormTexts& texts);
-    // Shows the entry's values; an element that is no object leaves the form as it is.
-    void fill(const json::Value& entry);
+    // Shows the model's texts: writes each field whose text differs; a field
+    // that shows its text already is left alone (its cursor, selection and
+    // view stay).
+    void show();
 
   private:
     // A label and a field for `key` in grid row `row`, bound to a new text;
@@ -50,6 +52,7 @@ class EntryFormView {
 
     tk::Interp& tk_;
     const WidgetPaths& paths_;
+    editor::FormModel& model_;
     std::array<std::unique_ptr<tk::TextVar>, editor::FORM_FIELD_COUNT> vars_;
     std::vector<std::pair<std::string, std::string>> level_entries_;
 };

@@ -26,13 +26,13 @@ bool App::_may_drop_changes() {
 }
 
 void App::cmd_quit() {
-    if (_may_drop_changes()) {
+    if (_may_replace_form() && _may_drop_changes()) {
         tk_.call({"destroy", "."});
     }
 }
 
 void App::cmd_open() {
-    if (!_may_drop_changes()) {
+    if (!_may_replace_form() || !_may_drop_changes()) {
         return;
     }
     std::optional<std::string> path =
@@ -72,6 +72,9 @@ void App::load_json(const std::string& path) {
 }
 
 void App::cmd_save() {
+    if (!_may_replace_form()) {
+        return;
+    }
     if (!doc_.path()) {
         std::optional<std::string> chosen =
             dialogs_.ask_save_path("保存先を選択", ".json", {{"JSON", "*.json"}});

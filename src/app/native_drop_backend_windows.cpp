@@ -113,7 +113,7 @@ class WindowsDropBackend : public DropBackend {
     }
 
     // Runs from the event loop, as every message of the window does; nothing
-    // may leave it towards Windows.
+    // may leave it towards Windows: a failure goes to the failure policy.
     void _take_drop(HDROP drop) noexcept {
         try {
             std::vector<std::string> paths;
@@ -124,10 +124,8 @@ class WindowsDropBackend : public DropBackend {
                 point = drop_point(drop, window_);
             }
             targets_->deliver_at(point.x, point.y, paths);
-        } catch (const std::exception& e) {
-            log(std::string("[ERROR] ") + e.what());
         } catch (...) {
-            log("[ERROR] a drop failed");
+            tk_.handle_failure(tk::Entry::user_action);
         }
     }
 

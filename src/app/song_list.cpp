@@ -29,8 +29,9 @@ void App::_build_sort_and_search() {
               "-textvariable", sort_key.name()});
     tk_.call({"pack", paths.sort_combo, "-side", "left", "-padx", "6"});
     // A pick rebuilds the list, also when it picks the item already shown.
+    listed_sort_ = sort_key.get();
     tk_.call({"bind", paths.sort_combo, "<<ComboboxSelected>>",
-              callback([this] { _refresh_list_quietly(); })});
+              callback([this] { _on_sort_picked(); })});
     tk_.call({"ttk::label", paths.search_label, "-text", "検索"});
     tk_.call({"pack", paths.search_label, "-side", "left", "-padx", tk::List{"16", "2"}});
     tk_.call(
@@ -39,22 +40,23 @@ void App::_build_sort_and_search() {
     // The rows shown of all the songs, updated on every rebuild.
     tk_.call({"ttk::label", paths.count_label, "-text", editor::song_count_text(0, 0)});
     tk_.call({"pack", paths.count_label, "-side", "left", "-padx", editor::scaled_distance(8)});
-    search_var.on_change([this](const std::string& text) {
-        if (!editor::cut_to_characters(text, editor::kSearchCharacters)) {
-            _refresh_list_quietly();
-            return;
+    search_var.on_change([this](const std::string& text) { _on_search_changed(text); });
+    // Written outside the variable's trace, where the field sees the write.
+    search_revert_command_ = callback([this] {
+        search_written_by_program_ = true;
+        search_var.set(listed_search_);
+        search_written_by_program_ = false;
+    });
+    // Cuts a search longer than the field holds, once the field's own write
+    // is over, so that the field shows the cut text too; the list waits for it.
+    search_cut_command_ = callback([this] {
+        const std::optional<std::string> cut =
+            editor::cut_to_characters(search_var.get(), editor::kSearchCharacters);
+        if (cut) {
+            search_var.set(*cut);
+            status("検索は" + std::to_string(editor::kSearchCharacters) +
+                   "文字までです。それより後は切り捨てました");
         }
-        // Cut once the field's own write is over, so that the field shows the
-        // cut text too; the list waits for it.
-        tk_.call({"after", "idle", callback([this] {
-                      const std::optional<std::string> cut =
-                          editor::cut_to_characters(search_var.get(), editor::kSearchCharacters);
-                      if (cut) {
-                          search_var.set(*cut);
-                          status("検索は" + std::to_string(editor::kSearchCharacters) +
-                                 "文字までです。それより後は切り捨てました");
-                      }
-                  })});
     });
     // Escape empties the search, which shows the whole list again.
     tk_.call({"bind", paths.search_entry, "<Escape>", callback([this] { search_var.set(""); })});
@@ -94,17 +96,19 @@ App::ListRows App::_rows_or_none(std::span<const json::Value* const> view, std::
     }
 }
 
-void App::_show_rows(ListRows rows) {
+void App::_show_rows(ListRows rows, std::size_t selected_row) {
     filtered_indices_ = std::move(rows.positions);
     tk_.call({paths.count_label, "configure", "-text",
               editor::song_count_text(filtered_indices_.size(), doc_.entries().size())});
     list_view_.show();
-    if (!filtered_indices_.empty()) {
-        list_view_.select_row(0);
-        // Delivered at once, so the form shows the first row when the
-        // rebuild returns.
-        on_select();
+    if (filtered_indices_.empty()) {
+        // The texts stay; the entry they came from may have moved or gone.
+        form_model_.detach();
+        return;
     }
+    list_view_.select_row(std::min(selected_row, filtered_indices_.size() - 1));
+    // Delivered at once, so the form shows the row when the rebuild returns.
+    _load_selected();
 }
 
 void App::refresh_list() {
@@ -120,12 +124,83 @@ void App::_refresh_list_quietly() noexcept {
     }
 }
 
-void App::on_select() {
+void App::_load_selected() {
     const std::optional<std::size_t> position = list_view_.selected();
-    if (!position || *position >= doc_.entries().size()) {
+    if (!position || *position >= doc_.entries().size() || !doc_.entries()[*position].is_object()) {
         return;
     }
-    fill_form(doc_.entries()[*position]);
+    form_model_.load(doc_.entries()[*position].as_object(), *position);
+    form_.show();
+}
+
+void App::on_select() {
+    const std::optional<std::size_t> position = list_view_.selected();
+    if (!position || position == form_model_.source()) {
+        return;
+    }
+    if (form_model_.changed()) {
+        // The edit being asked about is kept for the song it belongs to.
+        _reselect_form_song();
+        if (!_may_replace_form()) {
+            _reselect_form_song();
+            return;
+        }
+    }
+    // A kept edit rebuilt the list: the row picked is found again by its song.
+    const auto row = std::find(filtered_indices_.begin(), filtered_indices_.end(), *position);
+    if (row != filtered_indices_.end()) {
+        list_view_.select_row(static_cast<std::size_t>(row - filtered_indices_.begin()));
+    }
+    _load_selected();
+}
+
+void App::_reselect_form_song() {
+    const std::optional<std::size_t> source = form_model_.source();
+    const auto row = source ? std::find(filtered_indices_.begin(), filtered_indices_.end(), *source)
+                            : filtered_indices_.end();
+    if (row == filtered_indices_.end()) {
+        list_view_.clear_selection();
+    } else {
+        list_view_.select_row(static_cast<std::size_t>(row - filtered_indices_.begin()));
+    }
+}
+
+void App::_on_search_changed(const std::string& text) {
+    if (search_written_by_program_ || text == listed_search_) {
+        return;
+    }
+    if (editor::cut_to_characters(text, editor::kSearchCharacters)) {
+        tk_.call({"after", "idle", search_cut_command_});
+        return;
+    }
+    if (!_may_replace_form()) {
+        // The field shows a write only from outside this trace.
+        tk_.call({"after", "idle", search_revert_command_});
+        return;
+    }
+    search_history_.record(listed_search_, text, editor::TextHistory::Kind::key);
+    listed_search_ = text;
+    _refresh_list_quietly();
+}
+
+void App::_on_sort_picked() {
+    if (!_may_replace_form()) {
+        sort_key.set(listed_sort_);
+        return;
+    }
+    listed_sort_ = sort_key.get();
+    // The song being edited stays selected and in view when it is listed.
+    const std::optional<std::size_t> editing = form_model_.source();
+    try {
+        ListRows rows = _current_rows();
+        if (editing) {
+            _select_saved(std::move(rows), *editing);
+        } else {
+            _show_rows(std::move(rows));
+        }
+    } catch (const std::exception&) {
+        // As for typing in the search: the list keeps the rows it has.
+    }
 }
 
 void App::after_save_refresh_select(std::size_t saved_position) {
@@ -133,16 +208,17 @@ void App::after_save_refresh_select(std::size_t saved_position) {
 }
 
 void App::_select_saved(ListRows rows, std::size_t saved_position) {
-    _show_rows(std::move(rows));
-    const auto row = std::find(filtered_indices_.begin(), filtered_indices_.end(), saved_position);
-    if (row != filtered_indices_.end()) {
-        list_view_.select_row(static_cast<std::size_t>(row - filtered_indices_.begin()));
-        on_select();
-    }
+    const auto row = std::find(rows.positions.begin(), rows.positions.end(), saved_position);
+    const std::size_t selected_row =
+        row != rows.positions.end() ? static_cast<std::size_t>(row - rows.positions.begin()) : 0;
+    _show_rows(std::move(rows), selected_row);
     update_next_id_label();
 }
 
 void App::cmd_sort_by_id() {
+    if (!_may_replace_form()) {
+        return;
+    }
     std::optional<editor::PlannedEdit> planned;
     ListRows rows;
     try {
@@ -164,7 +240,7 @@ void App::cmd_sort_by_id() {
 }
 
 void App::cmd_undo() {
-    if (!doc_.can_undo()) {
+    if (!doc_.can_undo() || !_may_replace_form() || !doc_.can_undo()) {
         return;
     }
     editor::PlannedEdit planned = doc_.plan_undo();
@@ -175,7 +251,7 @@ void App::cmd_undo() {
 }
 
 void App::cmd_redo() {
-    if (!doc_.can_redo()) {
+    if (!doc_.can_redo() || !_may_replace_form() || !doc_.can_redo()) {
         return;
     }
     editor::PlannedEdit planned = doc_.plan_redo();

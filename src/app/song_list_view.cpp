@@ -6,7 +6,6 @@
 #include <exception>
 #include <utility>
 
-#include "support/log.hpp"
 #include "support/tk/text.hpp"
 
 namespace mde {
@@ -53,13 +52,7 @@ std::string SongListView::command(std::function<void(const std::vector<std::stri
                                   int min_args, int max_args) {
     commands_.push_back(tk_.command(
         [fn = std::move(fn)](const std::vector<std::string>& args) {
-            try {
-                fn(args);
-            } catch (const std::exception& e) {
-                log(std::string("[ERROR] ") + e.what());
-            } catch (...) {
-                log("[ERROR] unknown failure");
-            }
+            fn(args);
             return std::string();
         },
         min_args, max_args));

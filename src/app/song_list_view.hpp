@@ -68,8 +68,7 @@ class SongListView {
   private:
     enum class Move { up, down, home, end, page_up, page_down };
 
-    // Registers fn as a command of the view; a failure in it is logged and
-    // goes no further, like every handler of the window.
+    // Registers fn as a command of the view, living as long as the view.
     std::string command(std::function<void(const std::vector<std::string>&)> fn, int min_args,
                         int max_args);
     void bind_keys_and_wheel();

@@ -36,25 +36,16 @@ void TkdndDropBackend::_route_main_window(DropTargets& targets) {
     tk_.call({"tkdnd::drop_target", "register", ".", "DND_Files"});
     commands_.push_back(tk_.command(
         [this, &targets](const std::vector<std::string>& args) {
-            try {
-                drop_point_ = {std::stoi(args[0]), std::stoi(args[1])};
-                return std::string(
-                    targets.handler_at(drop_point_.first, drop_point_.second) ? kCopied : kRefused);
-            } catch (const std::exception& e) {
-                log(std::string("[WARN] a drop's position cannot be read: ") + e.what());
-                return std::string(kRefused);
-            }
+            drop_point_ = {std::stoi(args[0]), std::stoi(args[1])};
+            return std::string(
+                targets.handler_at(drop_point_.first, drop_point_.second) ? kCopied : kRefused);
         },
         2, 2, "rootX rootY"));
     tk_.call({"bind", ".", "<<DropPosition>>", tk::List{commands_.back().name(), "%X", "%Y"}});
     commands_.push_back(tk_.command(
         [this, &targets](const std::vector<std::string>& args) {
-            try {
-                targets.deliver_at(drop_point_.first, drop_point_.second,
-                                   tkdnd_dropped_paths(args.front()));
-            } catch (const std::exception& e) {
-                log(std::string("[ERROR] ") + e.what());
-            }
+            targets.deliver_at(drop_point_.first, drop_point_.second,
+                               tkdnd_dropped_paths(args.front()));
             return std::string(kCopied);
         },
         1, 1, "data"));
@@ -68,12 +59,8 @@ void TkdndDropBackend::register_target(DropTargets& targets, const std::string& 
     }
     tk_.call({"tkdnd::drop_target", "register", widget, "DND_Files"});
     commands_.push_back(tk_.command(
-        [this, &targets, widget](const std::vector<std::string>& args) {
-            try {
-                targets.deliver(widget, tkdnd_dropped_paths(args.front()));
-            } catch (const std::exception& e) {
-                log(std::string("[ERROR] ") + e.what());
-            }
+        [&targets, widget](const std::vector<std::string>& args) {
+            targets.deliver(widget, tkdnd_dropped_paths(args.front()));
             return std::string(kCopied);
         },
         1, 1, "data"));

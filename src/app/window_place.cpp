@@ -45,10 +45,13 @@ void App::_save_window_place_later() {
     if (!place_timer_.empty()) {
         tk_.call({"after", "cancel", place_timer_});
     }
-    place_timer_ = tk_.call({"after", kSaveDelayMs, callback([this] {
-                                 place_timer_.clear();
-                                 _save_window_place();
-                             })});
+    place_timer_ = tk_.call({"after", kSaveDelayMs,
+                             callback(
+                                 [this] {
+                                     place_timer_.clear();
+                                     _save_window_place();
+                                 },
+                                 tk::Entry::scheduled)});
 }
 
 std::string App::_window_place_text() {

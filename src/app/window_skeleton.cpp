@@ -67,7 +67,7 @@ void App::_build_menu() {
     const std::string open_key = _key_callback([this] { cmd_open(); });
     const std::string new_key = _key_callback([this] { cmd_new(); });
     const std::string find_key = _key_callback([this] { _focus_search(); });
-    const std::string redo_key = _key_callback([this] { cmd_redo(); });
+    const std::string redo_key = _key_callback([this] { _undo_key(true); });
     const std::pair<const char*, const std::string*> keys[] = {
         {"<Control-s>", &save_key}, {"<Control-S>", &save_key}, {"<Control-o>", &open_key},
         {"<Control-O>", &open_key}, {"<Control-n>", &new_key},  {"<Control-N>", &new_key},
@@ -82,11 +82,7 @@ void App::_build_menu() {
     commands_.push_back(tk_.command(
         [this](const std::vector<std::string>& args) {
             if (tk_.call({"grab", "current"}).empty()) {
-                if ((std::stoi(args.at(0)) & kShiftBit) != 0) {
-                    cmd_redo();
-                } else {
-                    cmd_undo();
-                }
+                _undo_key((std::stoi(args.at(0)) & kShiftBit) != 0);
             }
             return std::string();
         },
@@ -102,11 +98,16 @@ void App::_focus_search() {
     tk_.call({paths.search_entry, "icursor", "end"});
 }
 
+// The items name the change they would take back or make again.
 void App::_update_edit_menu() {
-    tk_.call({paths.edit_menu, "entryconfigure", "0", "-state",
-              doc_.can_undo() ? "normal" : "disabled"});
-    tk_.call({paths.edit_menu, "entryconfigure", "1", "-state",
-              doc_.can_redo() ? "normal" : "disabled"});
+    const auto item = [this](const char* index, bool can, const char* plain, const char* verb,
+                             const std::function<std::string()>& name) {
+        const std::string label = can ? std::string(verb) + "：" + name() : std::string(plain);
+        tk_.call({paths.edit_menu, "entryconfigure", index, "-state", can ? "normal" : "disabled",
+                  "-label", label, "-underline", can ? "-1" : mnemonic_index(plain)});
+    };
+    item("0", doc_.can_undo(), "元に戻す(U)", "元に戻す", [this] { return doc_.undo_name(); });
+    item("1", doc_.can_redo(), "やり直し(R)", "やり直し", [this] { return doc_.redo_name(); });
 }
 
 namespace {
@@ -162,11 +163,15 @@ void App::_build_ui() {
     _fit_form_canvas();
     _bind_form_wheel();
 
-    startup_timer_ = tk_.call({"after", kStartupDelayMs, callback([this] {
-                                   _add_tooltips();
-                                   // The start-up step changes the hint's text.
-                                   _fit_form_canvas();
-                               })});
+    startup_timer_ = tk_.call({"after", kStartupDelayMs,
+                               callback(
+                                   [this] {
+                                       _add_tooltips();
+                                       // The start-up step changes the
+                                       // hint's text.
+                                       _fit_form_canvas();
+                                   },
+                                   tk::Entry::scheduled)});
 }
 
 void App::_make_form_scroll() {

@@ -53,9 +53,8 @@ std::optional<PlannedEdit> Document::plan_form_save(
         throw FormRefused("song_id " + id.text() + " は既に存在します。");
     }
     if (target) {
-        std::optional<SongEdit> update =
-            update_edit(entries_, *target,
-                        merge_preserve_unknown(entries_.at(*target).as_object(), form_entry));
+        std::optional<SongEdit> update = update_edit(
+            entries_, *target, merge_into_stored(entries_.at(*target).as_object(), form_entry));
         if (!update) {
             return std::nullopt;
         }

@@ -88,6 +88,10 @@ class Document {
 
     bool can_undo() const noexcept { return !undo_.empty(); }
     bool can_redo() const noexcept { return !redo_.empty(); }
+    // The name of the change an undo or a redo would switch ("曲の更新");
+    // call only when can_undo() / can_redo().
+    std::string undo_name() const { return undo_.back().edit.name(); }
+    std::string redo_name() const { return redo_.back().edit.name(); }
     // The latest change taken back, or the latest taken back made again;
     // call only when can_undo() / can_redo().
     PlannedEdit plan_undo() const;

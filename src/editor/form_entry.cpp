@@ -13,15 +13,15 @@
 
 namespace mde::editor {
 
-namespace {
+std::size_t character_count(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
 
-// The order in which the form's fields are read, so that the first failing
-// field in it is the one reported.
-constexpr std::string_view kReadingOrder[] = {
-    "song_id",   "title",        "title_ascii", "genre",        "artist",
-    "font_idx",  "game_version", "SPB_level",   "SPN_level",    "SPH_level",
-    "SPA_level", "SPL_level",    "DPB_level",   "DPN_level",    "DPH_level",
-    "DPA_level", "DPL_level",    "volume",      "bga_filename", "bga_delay"};
+namespace {
 
 constexpr std::string_view kRequired[] = {"title", "artist", "genre", "bga_filename"};
 
@@ -48,28 +48,18 @@ json::Value field_value(const FormField& field, const std::string& text) {
     return stored_number(number);
 }
 
-std::size_t character_count(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return count;
-}
-
 constexpr std::string_view kNoticeStart = "（長すぎるため表示しません：";
 
-// The stored value a field keeps, when it still shows the notice for it.
-const json::Value* held_back_value(std::string_view key, const std::string& text,
+// The stored value a field keeps: a text past the field's limit can only
+// have come from the stored value itself (the form held it back), and the
+// value is kept as it is, of whatever kind it is.
+const json::Value* kept_long_value(std::string_view key, const std::string& text,
                                    const json::Object* stored) {
-    if (stored == nullptr || !text.starts_with(kNoticeStart)) {
+    if (stored == nullptr || character_count(text) <= FIELD_TEXT_LIMIT) {
         return nullptr;
     }
     const json::Value* value = stored->find(key);
-    if (value == nullptr) {
-        return nullptr;
-    }
-    const std::size_t characters = character_count(text_form(*value));
-    if (characters <= FIELD_TEXT_LIMIT || text != held_back_notice(characters)) {
+    if (value == nullptr || text_form(*value) != text) {
         return nullptr;
     }
     return value;
@@ -80,6 +70,22 @@ const json::Value* held_back_value(std::string_view key, const std::string& text
 std::string held_back_notice(std::size_t characters) {
     return std::string(kNoticeStart) + std::to_string(characters) +
            "文字。この欄を変えなければ元のまま保存されます）";
+}
+
+bool is_held_back_notice(std::string_view text) {
+    if (!text.starts_with(kNoticeStart)) {
+        return false;
+    }
+    std::size_t characters = 0;
+    std::size_t digits = 0;
+    for (const char c : text.substr(kNoticeStart.size())) {
+        if (c < '0' || c > '9' || digits == 19) {
+            break;
+        }
+        characters = characters * 10 + static_cast<std::size_t>(c - '0');
+        ++digits;
+    }
+    return digits > 0 && text == held_back_notice(characters);
 }
 
 std::array<std::string, FORM_FIELD_COUNT> shown_form_texts(const json::Object& entry) {
@@ -103,9 +109,12 @@ json::Value stored_number(const WholeNumber& number) {
 json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts,
                           const json::Object* stored) {
     json::Object entry = DEFAULT_ENTRY();
-    for (std::string_view key : kReadingOrder) {
-        const std::size_t index = form_field_index(key);
-        if (const json::Value* kept = held_back_value(key, texts[index], stored)) {
+    for (const std::size_t index : form_reading_order()) {
+        const std::string_view key = FORM_FIELDS[index].key;
+        if (is_held_back_notice(texts[index])) {
+            throw FormRefused(std::string(key) + " には表示用の文が入っています。");
+        }
+        if (const json::Value* kept = kept_long_value(key, texts[index], stored)) {
             entry.set(key, *kept);
         } else {
             entry.set(key, field_value(FORM_FIELDS[index], texts[index]));
@@ -191,11 +200,15 @@ json::Object merge_with_defaults(const json::Object& entry) {
     return merged;
 }
 
-json::Object merge_preserve_unknown(const json::Object& stored, const json::Object& form_entry) {
+json::Object merge_into_stored(const json::Object& stored, const json::Object& form_entry) {
     json::Object merged = stored;
     for (std::string_view key : KEY_ORDER) {
         const json::Value* value = form_entry.find(key);
-        if (value != nullptr) {
+        if (value == nullptr) {
+            continue;
+        }
+        const bool has_field = form_field_index(key) != FORM_FIELD_COUNT;
+        if (has_field || stored.find(key) == nullptr) {
             merged.set(key, *value);
         }
     }

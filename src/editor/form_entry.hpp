@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/form_fields.hpp"
@@ -33,9 +34,12 @@ class FormRefused : public std::runtime_error {
 // leaves one half, which the field's text holds in its three-byte form (the
 // text is then no well-formed UTF-8). Such a text never reaches an entry.
 //
-// With `stored`, the entry that the form was filled from: a field that still
-// shows the notice put there for a held-back value (shown_form_texts()) takes
-// the stored value unchanged, unchecked.
+// A field that holds a notice put there for a held-back value
+// (held_back_notice()) is refused: "{key} には表示用の文が入っています。" (the
+// form hands the held-back text itself to a save; a notice that still stands
+// was pasted or typed). With `stored`, the entry that the form was filled
+// from: a text past FIELD_TEXT_LIMIT that is the stored value's text form
+// keeps the stored value unchanged, unchecked.
 json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts,
                           const json::Object* stored = nullptr);
 
@@ -43,7 +47,7 @@ json::Object collect_form(const std::array<std::string, FORM_FIELD_COUNT>& texts
 // text out as one line at every keystroke in it, in time that grows faster
 // than the text: one key at the end of a 5 MB title took minutes. A stored
 // value whose text form is longer is held back: its field shows a notice
-// instead, and a save that finds the notice unchanged keeps the value.
+// instead, and the form keeps the text for a save while the notice stands.
 inline constexpr std::size_t FIELD_TEXT_LIMIT = 10000;
 
 // What the fields show for `entry`, in FORM_FIELDS order: form_texts(), with
@@ -52,6 +56,11 @@ std::array<std::string, FORM_FIELD_COUNT> shown_form_texts(const json::Object& e
 
 // The notice a field shows for a held-back text of `characters` characters.
 std::string held_back_notice(std::size_t characters);
+// Whether `text` is such a notice, for any number of characters.
+bool is_held_back_notice(std::string_view text);
+
+// The number of characters (code points) of UTF-8 text.
+std::size_t character_count(std::string_view text);
 
 // A save refused for required fields that hold nothing but white space.
 class RequiredFieldsEmpty : public FormRefused {
@@ -85,9 +94,12 @@ json::Value stored_number(const WholeNumber& number);
 // its order: a known key in its place, any other key at the end.
 json::Object merge_with_defaults(const json::Object& entry);
 
-// The stored entry's members in their order, then each known key's value
-// from the form's entry: in its place where the stored entry had it, at the
-// end where it did not. Foreign keys keep their stored values.
-json::Object merge_preserve_unknown(const json::Object& stored, const json::Object& form_entry);
+// The stored entry's members in their order, with the value of each key that
+// has a field taken from the form's entry. A known key without a field keeps
+// its stored value (the form never showed it, so it cannot have changed it);
+// a known key the stored entry lacks is appended with the form entry's value,
+// which for a key without a field is its fixed value. Foreign keys keep their
+// stored values.
+json::Object merge_into_stored(const json::Object& stored, const json::Object& form_entry);
 
 }  // namespace mde::editor

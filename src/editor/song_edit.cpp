@@ -78,6 +78,16 @@ std::string SongEdit::description() const {
                       change);
 }
 
+std::string SongEdit::name() const {
+    return std::visit(Overloaded{
+                          [](const UpdateEdit&) { return std::string("曲の更新"); },
+                          [](const AddEdit&) { return std::string("曲の追加"); },
+                          [](const DeleteEdit&) { return std::string("曲の削除"); },
+                          [](const ReorderEdit&) { return std::string("song_idで並び替え"); },
+                      },
+                      change);
+}
+
 std::vector<const json::Value*> entries_after_switch(const json::Array& entries,
                                                      const SongEdit& edit, json::Value& scratch) {
     std::vector<const json::Value*> view = pointers_to(entries);

@@ -54,6 +54,8 @@ struct SongEdit {
 
     // What the change does, for the status line: "1曲を更新" and the like.
     std::string description() const;
+    // The change by name, for the edit menu: "曲の更新" and the like.
+    std::string name() const;
 };
 
 // How the entries stand once `edit` is switched (made when it is not in

@@ -75,6 +75,9 @@ inline const std::string kDropsEnabledLine = "[INFO] tkdnd: enabled";
 
 class AppTest : public ::testing::Test {
   protected:
+    // A failure in a handler fails the test: it reaches the call that led to it.
+    AppTest() { tk.set_failure_policy(tk::rethrow_failure); }
+
     // Builds the window; the deferred start-up step is still pending.
     void build(bool tk_dnd_available) {
         app = std::make_unique<mde::App>(tk, dialogs, file_opener, tk_dnd_available);

@@ -95,8 +95,8 @@ TEST_F(EntryFormTest, UpdateKeepsThePositionAndForeignKeys) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"first", " new title ", "last"}));
     const json::Object& saved = app->document().entries()[1].as_object();
     EXPECT_EQ(saved.at("song_id"), json::Value(15));
-    EXPECT_EQ(saved.at("texture_title"), json::Value(0));
-    EXPECT_EQ(saved.at("SPB_ident"), json::Value(48));
+    EXPECT_EQ(saved.at("texture_title"), json::Value(3));  // kept: the form has no field for it
+    EXPECT_EQ(saved.at("SPB_ident"), json::Value(7));
     EXPECT_EQ(saved.at("zz_foreign"), json::Value("kept"));
     EXPECT_EQ(saved[saved.size() - 1].key(), "volume");  // a known key it lacked goes behind
     EXPECT_EQ(app->selected_position(), 1u);
@@ -142,11 +142,14 @@ TEST_F(EntryFormTest, DuplicateIdsAreRefusedAndOnlyTheEarlierMayKeepIt) {
     };
     for (const auto& c : cases) {
         dialogs.asked.clear();
+        // The texts of a refused save are dropped.
+        dialogs.yes_no_cancel_answers = {mde::Answer::No};
         if (c.selected) {
             click(*c.selected);
         } else {
             app->cmd_new();
         }
+        dialogs.yes_no_cancel_answers.clear();
         fill_required("x");
         app->form_view().var("song_id").set(c.id);
         const auto entries_before = app->document().entries();
@@ -213,7 +216,7 @@ TEST_F(EntryFormTest, DeleteAsksAndRemovesTheSelectedEntry) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"one", "three"}));
     EXPECT_EQ(app->status_var.get(), "1曲を削除しました");
     EXPECT_EQ(next_id_text(), "次の空き song_id: 4");  // the largest id went
-    EXPECT_EQ(app->selected_position(), 0u);
+    EXPECT_EQ(app->selected_position(), 1u);           // the row that took the deleted one's place
 
     // The last visible row: the list empties, the form keeps the entry.
     app->search_var.set("three");
@@ -309,8 +312,11 @@ TEST_F(EntryFormTest, EditsReachTheFileAndTheRestStaysByteForByte) {
     const json::Array& data = database.as_object().at("data").as_array();
     ASSERT_EQ(data.size(), count);
     EXPECT_EQ(data[1].as_object().at("title"), json::Value("新しい題"));
-    EXPECT_EQ(data[1].as_object().at("texture_title"), json::Value(0));  // a fixed value
-    EXPECT_EQ(data[2].as_object().at("song_id"), json::Value(1003));     // 1002 is gone
+    // A key without a field keeps what the file held.
+    EXPECT_EQ(
+        data[1].as_object().at("texture_title"),
+        json::parse(original).as_object().at("data").as_array()[1].as_object().at("texture_title"));
+    EXPECT_EQ(data[2].as_object().at("song_id"), json::Value(1003));  // 1002 is gone
     EXPECT_EQ(data.back().as_object().at("title"), json::Value("追加曲"));
     EXPECT_EQ(data.back().as_object().at("song_id"), json::Value(1000 + static_cast<int>(count)));
 

@@ -103,19 +103,19 @@ TEST_F(SongListTest, RebuildSelectsTheFirstRowAndFillsTheFormBeforeItReturns) {
     EXPECT_EQ(app->form_view().var("title").get(), "first");
 
     app->form_view().var("title").set("unsaved edit");
+    dialogs.yes_no_cancel_answers.push_back(mde::Answer::No);  // dropped
     app->search_var.set("thi");  // no event handled in between
     EXPECT_EQ(app->form_view().var("title").get(), "third");
     EXPECT_EQ(app->form_view().var("song_id").get(), "3");
     EXPECT_EQ(app->filtered_indices(), (std::vector<std::size_t>{2}));
 
     // No match: no row, nothing selected, the form keeps what it shows.
-    app->form_view().var("title").set("typed");
     app->search_var.set("zzz");
     tk.process_events();
     EXPECT_TRUE(rows().empty());
     EXPECT_TRUE(selected_rows().empty());
     EXPECT_FALSE(app->selected_position().has_value());
-    EXPECT_EQ(app->form_view().var("title").get(), "typed");
+    EXPECT_EQ(app->form_view().var("title").get(), "third");
 }
 
 TEST_F(SongListTest, PickingTheShownItemAgainReloadsTheFirstRow) {
@@ -123,6 +123,7 @@ TEST_F(SongListTest, PickingTheShownItemAgainReloadsTheFirstRow) {
     open({song(2, "b"), song(1, "a")});
     pick_sort("title_昇順");
     app->form_view().var("title").set("edited");
+    dialogs.yes_no_cancel_answers.push_back(mde::Answer::No);  // dropped
     pick_sort("title_昇順");
     EXPECT_EQ(app->form_view().var("title").get(), "a");
 }

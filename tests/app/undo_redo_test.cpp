@@ -31,14 +31,15 @@ class UndoRedoTest : public AppTest {
     // Types a key with the focus in the search field.
     // A key as a sequence ("<Control-z>"), or as a keysym and the state
     // the X server gives it ("Z 6": Control with Caps Lock, no Shift).
+    // In the list: a field would undo its own typing first.
     void key(const std::string& sequence) {
-        tk.call({"focus", "-force", app->paths.search_entry});
+        tk.call({"focus", "-force", app->paths.listbox});
         tk.call({"update"});
         if (sequence.front() == '<') {
-            tk.call({"event", "generate", app->paths.search_entry, sequence});
+            tk.call({"event", "generate", app->paths.listbox, sequence});
         } else {
             const std::size_t blank = sequence.find(' ');
-            tk.call({"event", "generate", app->paths.search_entry, "<KeyPress>", "-keysym",
+            tk.call({"event", "generate", app->paths.listbox, "<KeyPress>", "-keysym",
                      sequence.substr(0, blank), "-state", sequence.substr(blank + 1)});
         }
         tk.process_events();
@@ -73,6 +74,7 @@ TEST_F(UndoRedoTest, UndoAndRedoOfAnUpdateShowTheEntryTheyTouched) {
     EXPECT_EQ(menu_states(), (Strings{"normal", "disabled"}));
     app->search_var.set("e");  // every row still shows; the first, 3, is selected
     app->form_view().var("title").set("unsaved typing");
+    dialogs.yes_no_cancel_answers.push_back(mde::Answer::No);  // dropped at the first undo
 
     struct Step {
         std::string key;

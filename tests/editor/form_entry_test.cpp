@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "database/song_entry.hpp"
+#include "json/reader.hpp"
 
 namespace {
 
@@ -164,39 +167,38 @@ TEST(HeldBackTexts, AFieldShowsANoticeForATextPastTheLimit) {
               "（長すぎるため表示しません：10001文字。この欄を変えなければ元のまま保存されます）");
 }
 
-TEST(HeldBackTexts, ASaveKeepsTheStoredValueWhileTheNoticeStands) {
+TEST(HeldBackTexts, ANoticeIsNeverSavedAndALongStoredTextIsKeptAsItIs) {
     using mde::editor::FIELD_TEXT_LIMIT;
-    const std::string long_title = std::string(FIELD_TEXT_LIMIT, 'x') + "曲";
+    const std::string long_digits(FIELD_TEXT_LIMIT + 1, '7');
     json::Object stored = mde::DEFAULT_ENTRY();
-    stored.set("title", json::Value(long_title));
-    stored.set("genre", json::Value("g"));
-    stored.set("artist", json::Value("a"));
-    stored.set("bga_filename", json::Value("b"));
-    stored.set("song_id", json::Value(5));
-    const Texts shown = mde::editor::shown_form_texts(stored);
-    const std::string notice = shown[form_field_index("title")];
+    stored.set("title", json::Value::integer_from_digits(long_digits));  // no text, but kept
     const struct {
         std::string title_text;
         const json::Object* stored;
-        std::string saved_title;
+        std::string outcome;
     } cases[] = {
-        {notice, &stored, long_title},          // kept as stored
-        {notice + "x", &stored, notice + "x"},  // edited: taken as typed
-        {"new", &stored, "new"},
-        {notice, nullptr, notice},  // a new entry has nothing stored to keep
+        {mde::editor::held_back_notice(FIELD_TEXT_LIMIT + 1), &stored,
+         "title には表示用の文が入っています。"},
+        {mde::editor::held_back_notice(3), nullptr, "title には表示用の文が入っています。"},
+        {mde::editor::held_back_notice(12) + "x", nullptr, "saved"},  // edited: text like any
+        {long_digits, &stored, "kept"},
+        {long_digits, nullptr, "saved"},
+        {long_digits + "8", &stored, "saved"},
     };
     for (const auto& c : cases) {
-        Texts texts = shown;
-        texts[form_field_index("title")] = c.title_text;
-        const json::Object entry = mde::editor::collect_form(texts, c.stored);
-        EXPECT_EQ(entry.at("title").as_string(), c.saved_title);
-        EXPECT_EQ(entry.at("song_id"), json::Value(5));
+        Texts texts = filled({{"title", c.title_text}});
+        std::string outcome;
+        try {
+            const json::Object entry = mde::editor::collect_form(texts, c.stored);
+            outcome = entry.at("title").is_string() ? "saved" : "kept";
+            if (outcome == "saved") {
+                EXPECT_EQ(entry.at("title").as_string(), c.title_text);
+            }
+        } catch (const FormRefused& e) {
+            outcome = e.what();
+        }
+        EXPECT_EQ(outcome, c.outcome) << c.title_text.substr(0, 40);
     }
-    // A notice of another length is text like any other.
-    Texts texts = shown;
-    texts[form_field_index("title")] = mde::editor::held_back_notice(FIELD_TEXT_LIMIT + 5);
-    EXPECT_EQ(mde::editor::collect_form(texts, &stored).at("title").as_string(),
-              texts[form_field_index("title")]);
 }
 
 json::Value with_id(json::Value id) {
@@ -256,24 +258,68 @@ TEST(Merges, DefaultsFirstThenTheEntry) {
     EXPECT_EQ(merged[mde::KNOWN_KEY_COUNT].key(), "foreign");
 }
 
-TEST(Merges, StoredOrderAndForeignKeysKept) {
-    const json::Object stored{{"zz_foreign", json::Value("keep")},
-                              {"texture_title", json::Value(3)},
-                              {"title", json::Value("old")},
-                              {"a_foreign", json::Value(json::Array{json::Value(1)})},
-                              {"SPB_ident", json::Value(7)}};
-    const json::Object form = mde::editor::collect_form(filled({{"title", "new"}}));
-    const json::Object merged = mde::editor::merge_preserve_unknown(stored, form);
-    ASSERT_EQ(merged.size(), mde::KNOWN_KEY_COUNT + 2);
-    const std::vector<std::string_view> first = {"zz_foreign", "texture_title", "title",
-                                                 "a_foreign",  "SPB_ident",     "song_id"};
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_EQ(merged[i].key(), first[i]);
+// Each case: a stored entry (as JSON), the form's changes, and the merged
+// entry the save gives (as JSON): keys with fields take the form's values;
+// known keys without one keep what is stored, in place; known keys the
+// entry lacks get their fixed values at the end; foreign keys stay.
+TEST(Merges, KnownKeysWithoutAFieldKeepTheirStoredValues) {
+    struct Case {
+        const char* what;
+        const char* stored;
+        std::vector<std::pair<std::string_view, std::string>> form;
+        const char* merged_start;  // the merged entry's first members, as an object
+        std::vector<std::pair<std::string_view, json::Value>> kept;
+        std::size_t foreign_keys;
+    };
+    const std::vector<Case> cases = {
+        {"a game song's textures, folders and idents",
+         R"({"song_id":1,"title":"t","texture_title":104,"texture_artist":204,)"
+         R"("texture_genre":304,"texture_load":404,"texture_list":504,"other_folder":2,)"
+         R"("bemani_folder":3,"splittable_diff":0,"SPA_ident":50,"DPL_ident":7,)"
+         R"("afp_flag":1,"afp_data":["afp2","","","","","","","","",""]})",
+         {{"volume", "80"}},
+         R"({"song_id":1,"title":"t","texture_title":104,"texture_artist":204,)"
+         R"("texture_genre":304,"texture_load":404,"texture_list":504,"other_folder":2,)"
+         R"("bemani_folder":3,"splittable_diff":0,"SPA_ident":50,"DPL_ident":7,)"
+         R"("afp_flag":1,"afp_data":["afp2","","","","","","","","",""],"title_ascii":""})",
+         {{"volume", json::Value(80)}, {"texture_list", json::Value(504)}},
+         0},
+        {"an entry lacking some known keys",
+         R"({"title":"old","texture_list":9})",
+         {{"title", "new"}},
+         R"({"title":"new","texture_list":9,"song_id":1,"title_ascii":"","genre":"g",)"
+         R"("artist":"a","texture_title":0})",
+         {{"SPB_ident", json::Value(48)}, {"splittable_diff", json::Value(1)}},
+         0},
+        {"foreign keys among known ones",
+         R"({"zz_foreign":"keep","texture_title":3,"title":"old",)"
+         R"("a_foreign":[1],"SPB_ident":7,"afp_data":{"odd":true}})",
+         {{"title", "new"}},
+         R"({"zz_foreign":"keep","texture_title":3,"title":"new","a_foreign":[1],)"
+         R"("SPB_ident":7,"afp_data":{"odd":true},"song_id":1})",
+         {{"afp_flag", json::Value(0)}},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const json::Object stored = json::parse(c.stored).as_object();
+        Texts texts = filled();
+        for (const auto& [key, text] : c.form) {
+            texts[form_field_index(key)] = text;
+        }
+        const json::Object form = mde::editor::collect_form(texts, &stored);
+        const json::Object merged = mde::editor::merge_into_stored(stored, form);
+        EXPECT_EQ(merged.size(), mde::KNOWN_KEY_COUNT + c.foreign_keys);
+        const json::Object start = json::parse(c.merged_start).as_object();
+        ASSERT_LE(start.size(), merged.size());
+        for (std::size_t i = 0; i < start.size(); ++i) {
+            EXPECT_EQ(merged[i].key(), start[i].key()) << i;
+            EXPECT_EQ(merged[i].value, start[i].value) << start[i].key();
+        }
+        for (const auto& [key, value] : c.kept) {
+            EXPECT_EQ(merged.at(key), value) << key;
+        }
     }
-    EXPECT_EQ(merged.at("zz_foreign"), json::Value("keep"));
-    EXPECT_EQ(merged.at("texture_title"), json::Value(0));
-    EXPECT_EQ(merged.at("title"), json::Value("new"));
-    EXPECT_EQ(merged.at("SPB_ident"), json::Value(48));
 }
 
 }  // namespace

@@ -17,7 +17,23 @@ struct Command::Slot {
     int min_args;
     int max_args;
     std::string usage;
+    Entry entry;
+    bool breaks;  // a result of "1" stops the event's binding tags
 };
+
+void rethrow_failure(const std::exception_ptr& error, Entry) {
+    std::rethrow_exception(error);
+}
+
+std::string failure_text(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown C++ exception";
+    }
+}
 
 Word::Word(std::string_view text) : obj_(new_text(text)) {
     Tcl_IncrRefCount(obj_);
@@ -148,24 +164,37 @@ std::string Interp::unique_name(const char* prefix) {
     return std::string("::mde_") + prefix + std::to_string(++next_name_);
 }
 
-Command Interp::command(CommandFn fn, int min_args, int max_args, std::string usage) {
+Command Interp::command(CommandFn fn, int min_args, int max_args, std::string usage, Entry entry) {
+    return make_command(std::move(fn), min_args, max_args, std::move(usage), entry, false);
+}
+
+Command Interp::binding(std::function<bool()> fn) {
+    return make_command(
+        [fn = std::move(fn)](const std::vector<std::string>&) {
+            return std::string(fn() ? "1" : "0");
+        },
+        0, 0, "", Entry::user_action, true);
+}
+
+Command Interp::make_command(CommandFn fn, int min_args, int max_args, std::string usage,
+                             Entry entry, bool breaks) {
     Command handle;
     handle.name_ = unique_name("cmd");
-    auto* slot = new Command::Slot{this,     nullptr,  &handle,         std::move(fn),
-                                   min_args, max_args, std::move(usage)};
+    auto* slot = new Command::Slot{this,     nullptr,          &handle, std::move(fn), min_args,
+                                   max_args, std::move(usage), entry,   breaks};
     slot->token = Tcl_CreateObjCommand(interp_, handle.name_.c_str(), &Interp::run_command, slot,
                                        &Interp::command_deleted);
     handle.slot_ = slot;
     return handle;
 }
 
-Command Interp::command(std::function<void()> fn) {
+Command Interp::command(std::function<void()> fn, Entry entry) {
     return command(
         [fn = std::move(fn)](const std::vector<std::string>&) {
             fn();
             return std::string();
         },
-        0, 0);
+        0, 0, "", entry);
 }
 
 void Interp::command_deleted(ClientData data) {
@@ -195,17 +224,34 @@ int Interp::run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* 
             args.push_back(text_of(objv[i]));
         }
         std::string result = slot->fn(args);
-        Tcl_SetObjResult(interp, new_text(result));
-        code = TCL_OK;
-    } catch (const std::exception& e) {
-        slot->owner->hold_exception(std::current_exception());
-        Tcl_SetObjResult(interp, new_text(e.what()));
+        if (slot->breaks) {
+            code = result == "1" ? TCL_BREAK : TCL_OK;
+            Tcl_ResetResult(interp);
+        } else {
+            Tcl_SetObjResult(interp, new_text(result));
+            code = TCL_OK;
+        }
     } catch (...) {
-        slot->owner->hold_exception(std::current_exception());
-        Tcl_SetObjResult(interp, new_text("unknown C++ exception"));
+        if (slot->owner->handle_failure(slot->entry)) {
+            Tcl_ResetResult(interp);
+            code = TCL_OK;
+        } else {
+            Tcl_SetObjResult(interp, new_text(failure_text(std::current_exception())));
+        }
     }
     Tcl_Release(slot);
     return code;
+}
+
+bool Interp::handle_failure(Entry entry) noexcept {
+    const std::exception_ptr error = std::current_exception();
+    try {
+        failure_policy_(error, entry);
+        return true;
+    } catch (...) {
+        hold_exception(std::current_exception());
+        return false;
+    }
 }
 
 void Interp::hold_exception(std::exception_ptr error) noexcept {

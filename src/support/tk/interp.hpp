@@ -64,6 +64,24 @@ using CommandFn = std::function<std::string(const std::vector<std::string>& args
 
 class Interp;
 
+// How Tcl entered C++: through something the user did (a command of a
+// control or a menu, a key or mouse binding, a variable written by a field, a
+// drop), or through something the program scheduled (an "after" script).
+enum class Entry { user_action, scheduled };
+
+// What becomes of an exception that a C++ callback let out towards Tcl. A
+// policy that returns has dealt with it: the Tcl command succeeds (with an
+// empty result) and the event loop goes on. A policy that throws passes the
+// exception on to the C++ call() or event loop that led to the callback.
+using FailurePolicy = std::function<void(const std::exception_ptr& error, Entry entry)>;
+
+// The policy that passes every exception on (the one of a new interpreter;
+// tests keep it, so a failure fails the test).
+void rethrow_failure(const std::exception_ptr& error, Entry entry);
+
+// The exception's text: what() for a std::exception, else a plain phrase.
+std::string failure_text(const std::exception_ptr& error);
+
 // A Tcl command that runs a C++ function, deleted from Tcl when its handle
 // goes (so the function and what it refers to may go with it). Move-only.
 class Command {
@@ -117,11 +135,24 @@ class Interp {
 
     // Registers fn as a new Tcl command taking from min_args to max_args
     // arguments; a call with another number fails with Tcl's usage message
-    // built from `usage`. An exception thrown by fn fails the Tcl command with
-    // what() and is rethrown by the call() or event loop that led to it.
-    [[nodiscard]] Command command(CommandFn fn, int min_args, int max_args, std::string usage = "");
+    // built from `usage`. An exception thrown by fn goes to the failure
+    // policy, told that Tcl entered by `entry`.
+    [[nodiscard]] Command command(CommandFn fn, int min_args, int max_args, std::string usage = "",
+                                  Entry entry = Entry::user_action);
     // A command that takes no arguments and returns nothing.
-    [[nodiscard]] Command command(std::function<void()> fn);
+    [[nodiscard]] Command command(std::function<void()> fn, Entry entry = Entry::user_action);
+    // A command for a binding: when fn returns true, the event goes no
+    // further (the binding's later tags, such as the widget class, do not
+    // see it), as a Tcl "break" does.
+    [[nodiscard]] Command binding(std::function<bool()> fn);
+
+    // The one policy for exceptions that C++ callbacks let out, however Tcl
+    // entered them (commands, bindings, traces, "after" scripts, drops).
+    void set_failure_policy(FailurePolicy policy) { failure_policy_ = std::move(policy); }
+    // For every callback from Tcl or the platform's event loop: hands the
+    // exception being handled to the policy. Returns true when the policy
+    // dealt with it; false when it is held, to be rethrown outside Tcl.
+    bool handle_failure(Entry entry) noexcept;
 
     // A fresh name for a global variable or command of this program.
     std::string unique_name(const char* prefix);
@@ -145,11 +176,14 @@ class Interp {
     void rethrow_held_exception();
 
   private:
+    Command make_command(CommandFn fn, int min_args, int max_args, std::string usage, Entry entry,
+                         bool breaks);
     static int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     static void command_deleted(ClientData data);
     std::string evaluate(int count, const Word* words);
 
     Tcl_Interp* interp_ = nullptr;
+    FailurePolicy failure_policy_ = rethrow_failure;
     std::exception_ptr held_exception_;
     unsigned long next_name_ = 0;
 };

@@ -56,12 +56,12 @@ char* TextVar::on_trace(ClientData data, Tcl_Interp*, const char*, const char*, 
     try {
         self->on_change_(self->get());
         return nullptr;
-    } catch (const std::exception& e) {
-        self->interp_.hold_exception(std::current_exception());
-        self->trace_error_ = to_tcl_form(e.what());
     } catch (...) {
-        self->interp_.hold_exception(std::current_exception());
-        self->trace_error_ = "unknown C++ exception";
+        // A write comes from a field the user typed in, or from the program.
+        if (self->interp_.handle_failure(Entry::user_action)) {
+            return nullptr;
+        }
+        self->trace_error_ = to_tcl_form(failure_text(std::current_exception()));
     }
     // Tcl reports the returned text as the reason the write failed.
     return self->trace_error_.data();
