@@ -52,7 +52,7 @@ TEST(CheckWrittenJson, PassesTheWrittenFileAndRefusesAnyOther) {
         {R"({"data_ver": 1, "data": {"a": 1}})", 1,
          "the written file holds no entry list where 1 were written"},
         {R"({"data_ver": 1})", 0, "the written file holds no entry list where 0 were written"},
-        {R"({"data_ver": 1, "data": [1,]})", 1, "expected a value at line 1 column 29"},
+        {R"({"data_ver": 1, "data": [1,]})", 1, "expected a value at line 1 column 28"},
         {"{\"data\": [\"\xff\"]}", 1, "not valid UTF-8: byte 0xFF at line 1 column 12"},
     };
     for (const Case& c : cases) {

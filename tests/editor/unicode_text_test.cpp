@@ -49,8 +49,9 @@ TEST(LowerCase, GivesIcusMappingForEveryCharacterOfTheBasicPlane) {
 
 TEST(LowerCase, KeepsBytesThatAreNoUtf8AsTheyAre) {
     const std::vector<std::string> texts = {
-        "\xed\xa0\x80",           // a lone surrogate
-        "夜\xed\xb0\x80A",        // another, after kana and before a letter
+        "\xed\xa0\x80",  // a lone surrogate
+        "夜\xed\xb0\x80"
+        "A",                      // another, after kana and before a letter
         "\xe3\x81",               // a cut sequence
         "\xe0\x80\x80",           // an overlong one
         std::string("A\0夜", 5),  // NUL
