@@ -111,6 +111,14 @@ struct Window {
         tk.call({"wm", "geometry", ".", "1200x720"});
         tk.process_events();
     }
+
+    // Opens the database, until its first row is shown.
+    Sample open(const std::string& path) {
+        return timed([&] {
+            app.load_json(path);
+            tk.call({"update"});
+        });
+    }
 };
 
 // A page down the whole list, with the scroll bar and with the key.
@@ -156,10 +164,7 @@ void measure(std::size_t songs) {
     Window window;
     tk::Interp& tk = window.tk;
     mde::App& app = window.app;
-    const Sample open = timed([&] {
-        app.load_json(path);
-        tk.call({"update"});
-    });
+    const Sample open = window.open(path);
 
     // Each key is typed into an empty search (the empty key after one that
     // leaves no row): all rows; most of them; a few hundredths (a word of
@@ -222,10 +227,7 @@ void measure_extending(std::size_t songs) {
     Window window;
     tk::Interp& tk = window.tk;
     mde::App& app = window.app;
-    const Sample open = timed([&] {
-        app.load_json(path);
-        tk.call({"update"});
-    });
+    const Sample open = window.open(path);
     std::vector<Sample> before;
     std::vector<Sample> extending;
     std::size_t rows_before = 0;
