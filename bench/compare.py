@@ -11,7 +11,9 @@ when it is missing, then times on the same file, one program at a time:
   C++:       read_json, then write_json, whose fsync stays (bench/read_write_once.cpp);
   editor:    the whole editor under Xvfb, started with the database as the last file of
              its config.json, then Ctrl+S typed once with xdotool: the open (start-up
-             not counted), the save, and the peak resident memory of the process.
+             not counted), the save, and the peak resident memory of the process;
+             and its steps one by one, without the window (bench/editor_steps.cpp):
+             read, list (sorted order and search texts), next id, backup, write, check.
 Each side runs in a child process of its own, so that its peak resident memory is
 its own. Prints the best time of the runs, the ratios and the peak memory.
 """
@@ -35,8 +37,10 @@ GENERATOR = ROOT / "bench" / "generate_database.py"
 READ_TARGET = 10.0  # read: aim at this many times faster than json.load ...
 PEER_TARGET = 1.0  # ... and at least as fast as RapidJSON's DOM parse; the same for the write
 MEMORY_TARGET = 1.0  # peak resident memory, the database held, as a multiple of the file
-EDITOR_TIME_TARGET = 8.0  # the editor's open plus save: an eighth of json.load plus dump
-EDITOR_MEMORY_TARGET = 1.5  # the editor's peak resident memory, a multiple of the file
+EDITOR_TIME_TARGET = 12.0  # the editor's open plus save: a twelfth of json.load plus dump
+EDITOR_MEMORY_TARGET = 1.3  # the editor's peak resident memory, a multiple of the file
+# The editor's steps, as editor_steps prints them.
+EDITOR_STEPS = ("read", "list", "next_id", "backup", "write", "check")
 
 # The window's title ends so; xdotool's search does not match its Japanese part.
 APP_TITLE_PATTERN = r"ver1\.0$"
@@ -90,6 +94,7 @@ def build():
         stdout=subprocess.DEVNULL)
     run(["cmake", "--build", str(BUILD), "-j", "2"], stdout=subprocess.DEVNULL)
     programs = {"cpp": BUILD / "bench" / "read_write_once",
+                "steps": BUILD / "bench" / "editor_steps",
                 "rapidjson": BUILD / "bench" / "rapidjson_once",
                 "editor": BUILD / "src" / "music-data-editor"}
     return {name: path for name, path in programs.items() if path.exists()}
@@ -204,6 +209,35 @@ def measure_editor(editor, database, runs):
             "bare_peak_rss_bytes": max(r["peak_rss_bytes"] for r in bare)}
 
 
+def measure_steps(program, database, runs):
+    """The editor's steps on a copy of the database, in a folder of its own (the backup
+    and the log land there); the shortest time of each step over the runs."""
+    results = []
+    for _ in range(runs):
+        work = Path(tempfile.mkdtemp(prefix="mde_steps_"))
+        try:
+            copy = work / "music_data.json"
+            shutil.copyfile(database, copy)
+            output = run([str(program), str(copy)], cwd=work, stdout=subprocess.PIPE,
+                         text=True).stdout
+            results.append({name: float(value) for name, value in
+                            (line.split() for line in output.splitlines())})
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+    return {name: min(result[name] for result in results) for name in results[0]}
+
+
+def print_steps(steps):
+    total = sum(steps[f"{step}_seconds"] for step in EDITOR_STEPS)
+    print("the editor's steps without the window (best of the runs; wall s / CPU s):")
+    for step in EDITOR_STEPS:
+        wall, cpu = steps[f"{step}_seconds"], steps[f"{step}_cpu_seconds"]
+        print(f"  {step.replace('_', ' '):8s} {wall:7.3f}  {cpu:7.3f}  {100 * wall / total:5.1f} %")
+    print(f"  {'total':8s} {total:7.3f}")
+    print(f"  the check against one plain reading of the written file: "
+          f"{steps['read_once_seconds']:.3f} s (CPU {steps['read_once_cpu_seconds']:.3f})")
+
+
 def megabytes(size):
     return f"{size / 1e6:,.0f} MB"
 
@@ -299,6 +333,10 @@ def compare(programs, songs, args):
         if "editor" in programs and not args.no_editor:
             print(f"{songs:,} songs: the editor under Xvfb, {args.runs} run(s) ...", flush=True)
             editor = measure_editor(programs["editor"], database, args.runs)
+        steps = None
+        if "steps" in programs and not args.no_editor:
+            print(f"{songs:,} songs: the editor's steps, {args.runs} run(s) ...", flush=True)
+            steps = measure_steps(programs["steps"], database, args.runs)
     finally:
         for output in outputs.values():
             output.unlink(missing_ok=True)
@@ -308,6 +346,8 @@ def compare(programs, songs, args):
     print(f"written file byte-identical to the input: C++ {'yes' if same[0] else 'NO'}, "
           f"python3 {'yes' if same[1] else 'NO'}")
     print(f"floor: the file's bytes written and put on disk (fsync) take {floor:.3f} s here")
+    if steps:
+        print_steps(steps)
     print()
 
 

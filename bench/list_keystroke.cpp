@@ -7,7 +7,11 @@
 // the scroll bar and with PageDown (which moves the selection and loads the
 // form too). Needs a display (xvfb-run -a).
 //
-//   list_keystroke [SONGS...]      (default: 10000 100000)
+//   list_keystroke [SONGS...]            (default: 10000 100000)
+//   list_keystroke --extend [SONGS...]   (default: 1000000)
+//
+// With --extend, only the keystroke that extends the search before ("夜",
+// then "夜明"), which looks among that search's rows alone.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -96,6 +100,27 @@ Sample median(const std::vector<Sample>& samples) {
 
 constexpr int kRuns = 7;
 
+// The editor's window, of the same size in every measurement.
+struct Window {
+    tk::Interp tk;
+    NoDialogs dialogs;
+    NoOpener opener;
+    mde::App app{tk, dialogs, opener, false};
+
+    Window() {
+        tk.call({"wm", "geometry", ".", "1200x720"});
+        tk.process_events();
+    }
+
+    // Opens the database, until its first row is shown.
+    Sample open(const std::string& path) {
+        return timed([&] {
+            app.load_json(path);
+            tk.call({"update"});
+        });
+    }
+};
+
 // A page down the whole list, with the scroll bar and with the key.
 void measure_page_scroll(tk::Interp& tk, mde::App& app) {
     app.search_var.set("#");
@@ -136,20 +161,15 @@ void measure(std::size_t songs) {
     }
     const Sample read = median(reads);
 
-    tk::Interp tk;
-    NoDialogs dialogs;
-    NoOpener opener;
-    mde::App app(tk, dialogs, opener, false);
-    tk.call({"wm", "geometry", ".", "1200x720"});
-    tk.process_events();
-    const Sample open = timed([&] {
-        app.load_json(path);
-        tk.call({"update"});
-    });
+    Window window;
+    tk::Interp& tk = window.tk;
+    mde::App& app = window.app;
+    const Sample open = window.open(path);
 
-    // Each key is typed after the one before, so every keystroke changes
-    // the text: all rows, a few thousandths of them, and back.
-    const std::vector<std::string> keys = {"", "夜", "夜明けの", "x"};
+    // Each key is typed into an empty search (the empty key after one that
+    // leaves no row): all rows; most of them; a few hundredths (a word of
+    // titles); a few ids by their first digits; a few thousandths; none.
+    const std::vector<std::string> keys = {"", "a", "夜", "5012", "夜明けの", "x"};
     std::printf(
         "%zu songs: open to the first row shown %.0f ms (cpu %.0f), read alone %.0f ms (cpu %.0f), "
         "difference %.0f ms (cpu %.0f)\n",
@@ -160,7 +180,7 @@ void measure(std::size_t songs) {
         std::vector<Sample> refill;
         std::size_t rows = 0;
         for (int run = 0; run < kRuns; ++run) {
-            app.search_var.set("#");  // leave the key, so the next set is a change
+            app.search_var.set(key.empty() ? "#" : "");  // so that the next set is a change
             tk.call({"update"});
             keystroke.push_back(timed([&] {
                 app.search_var.set(key);
@@ -201,19 +221,59 @@ void measure(std::size_t songs) {
     measure_page_scroll(tk, app);
 }
 
+// A keystroke that extends the search before it: from "夜" to "夜明".
+void measure_extending(std::size_t songs) {
+    const std::string path = mde::bench::generated_database(songs).string();
+    Window window;
+    tk::Interp& tk = window.tk;
+    mde::App& app = window.app;
+    const Sample open = window.open(path);
+    std::vector<Sample> before;
+    std::vector<Sample> extending;
+    std::size_t rows_before = 0;
+    std::size_t rows = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        app.search_var.set("");
+        tk.call({"update"});
+        before.push_back(timed([&] {
+            app.search_var.set("夜");
+            tk.call({"update"});
+        }));
+        rows_before = app.filtered_indices().size();
+        extending.push_back(timed([&] {
+            app.search_var.set("夜明");
+            tk.call({"update"});
+        }));
+        rows = app.filtered_indices().size();
+    }
+    const Sample first = median(before);
+    const Sample next = median(extending);
+    std::printf(
+        "%zu songs: open to the first row shown %.0f ms (cpu %.0f)\n"
+        "  key \"夜\" into an empty search, %zu rows: %.2f ms (cpu %.2f)\n"
+        "  key \"夜明\" extending it, %zu rows: %.2f ms (cpu %.2f)\n",
+        songs, open.wall, open.cpu, rows_before, first.wall, first.cpu, rows, next.wall, next.cpu);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
+        const bool extend = argc > 1 && std::string(argv[1]) == "--extend";
         std::vector<std::size_t> sizes;
-        for (int i = 1; i < argc; ++i) {
+        for (int i = extend ? 2 : 1; i < argc; ++i) {
             sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));
         }
         if (sizes.empty()) {
-            sizes = {10000, 100000};
+            sizes = extend ? std::vector<std::size_t>{1000000}
+                           : std::vector<std::size_t>{10000, 100000};
         }
         for (std::size_t songs : sizes) {
-            measure(songs);
+            if (extend) {
+                measure_extending(songs);
+            } else {
+                measure(songs);
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "list_keystroke: %s\n", e.what());

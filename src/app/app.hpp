@@ -146,7 +146,6 @@ class App {
         std::vector<std::size_t> positions;
     };
     ListRows _compute_rows(std::span<const json::Value* const> view);
-    ListRows _compute_rows(const json::Array& of_entries);
     // The rows for the entries as they stand, from the order kept between
     // rebuilds.
     ListRows _current_rows();

@@ -3,7 +3,6 @@
 #include "app/app.hpp"
 #include "database/database_file.hpp"
 #include "database/settings.hpp"
-#include "json/reader.hpp"
 #include "support/log.hpp"
 
 namespace mde {
@@ -54,15 +53,20 @@ void App::load_json(const std::string& path) {
     json::Value database = read_json(path);
     json::Object& members = database.as_object();
     json::Array& data = members.at("data").as_array();
+    // The search's texts and the sorted order are made here, once, for the
+    // keystrokes to come.
+    editor::ListedOrder listed;
     ListRows rows;
     try {
-        rows = _compute_rows(data);
+        rows.positions = listed.positions(data, 0, search_var.get(), sort_key.get());
     } catch (const std::exception& e) {
         // Every failure to open names the file, as the reader's own do.
         throw std::runtime_error(path + ": " + e.what());
     }
 
     doc_.replace(path, std::move(members.at("data_ver")), std::move(data));
+    listed.renumber(doc_.revision());
+    listed_order_ = std::move(listed);
     _show_rows(std::move(rows));
     _update_edit_menu();
     status("読み込み完了");
@@ -86,8 +90,7 @@ void App::cmd_save() {
     const std::string path = *doc_.path();
     try {
         const SavedDatabase saved = save_json(path, doc_.data_ver(), doc_.entries());
-        // Only proves that the written file reads back as JSON.
-        json::check_file(path);
+        check_written_json(path, doc_.entries().size());
         doc_.mark_saved();
         // A file written in place has only its backup to fall back on: the
         // user learns where it is.

@@ -74,12 +74,6 @@ App::ListRows App::_compute_rows(std::span<const json::Value* const> view) {
     return rows;
 }
 
-App::ListRows App::_compute_rows(const json::Array& of_entries) {
-    ListRows rows;
-    rows.positions = editor::list_positions(of_entries, search_var.get(), sort_key.get());
-    return rows;
-}
-
 App::ListRows App::_current_rows() {
     ListRows rows;
     rows.positions =

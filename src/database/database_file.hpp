@@ -1,6 +1,7 @@
 // The database file: read and validate, write in the fixed layout, back up.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,13 @@ struct SavedDatabase {
 // failure is logged).
 SavedDatabase save_json(const std::string& path, const json::Value& data_ver,
                         const json::Array& entries);
+
+// Proves that the file written by write_json() with `entries` entries reads
+// back as what was meant: UTF-8 JSON whose top-level object holds "data" with
+// that many elements. One reading that keeps nothing. Throws
+// std::runtime_error naming the file: the reader's errors, or "<path>: the
+// written file holds N entries where M were written".
+void check_written_json(const std::string& path, std::size_t entries);
 
 // Copies the database to "music_data_backup_<%Y%m%d_%H%M%S>.json" beside it,
 // or, when that name is taken, to the first free "..._<stamp>_2.json",

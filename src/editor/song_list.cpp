@@ -1,12 +1,12 @@
 #include "editor/song_list.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <exception>
 
 #include "editor/listed_members.hpp"
+#include "editor/match_texts.hpp"
 #include "editor/memory_hints.hpp"
 #include "editor/search.hpp"
 #include "editor/song_id.hpp"
@@ -30,42 +30,23 @@ using Taken = Keyed<const json::Value*>;
 
 // Calls took(i, members) for each entry that the search key takes, in order.
 // Every entry is checked to be an object, taken or not; the first that is
-// none throws. One walk in batches, each entry read once.
+// none throws.
 template <typename EntryAt, typename Took>
 void for_each_taken(std::size_t count, EntryAt entry_at, const std::string& key, Took took) {
-    std::array<ListedMembers, kBatchSize> batch;
     std::string match_text;
     std::string lowered;
-    in_batches(
-        count, [&](std::size_t i) { prefetch(&entry_at(i)); },
-        [&](std::size_t i) { prefetch(&entry_object(entry_at(i), i)); },
-        [&](std::size_t i) {
-            // The first five members, 32 bytes each, lie on up to three cache lines.
-            const json::Object& entry = entry_at(i).as_object();
-            for (std::size_t m = 0; m < entry.size() && m <= 4; m += 2) {
-                prefetch(&entry[m]);
-            }
-        },
-        [&](std::size_t i) {
-            ListedMembers& members = batch[i % kBatchSize];
-            members = listed_members(entry_at(i).as_object());
-            if (!key.empty()) {
-                prefetch_text(members.title);
-                prefetch_text(members.artist);
-            }
-        },
-        [&](std::size_t i) {
-            const ListedMembers& members = batch[i % kBatchSize];
-            if (!key.empty()) {
-                match_text.clear();
-                append_match_text(match_text, members);
-                lower_case_into(match_text, lowered);
-                if (lowered.find(key) == std::string::npos) {
-                    return;
-                }
-            }
-            took(i, members);
-        });
+    for_each_listed(count, entry_at, !key.empty(),
+                    [&](std::size_t i, const ListedMembers& members) {
+                        if (!key.empty()) {
+                            match_text.clear();
+                            append_match_text(match_text, members);
+                            lower_case_into(match_text, lowered);
+                            if (lowered.find(key) == std::string::npos) {
+                                return;
+                            }
+                        }
+                        took(i, members);
+                    });
 }
 
 // The entries that the search key takes, in order, each with its member
@@ -232,15 +213,26 @@ std::vector<std::size_t> ListedOrder::positions(const json::Array& entries, std:
                                                 std::string_view search_text,
                                                 std::string_view sort_key) {
     const SortChoice choice = parse_sort_choice(sort_key);
-    if (!kept_ || kept_->revision != revision || kept_->choice != choice) {
+    if (!kept_ || kept_->revision != revision) {
         kept_.reset();
-        Kept kept{revision, choice, std::nullopt};
+        Kept kept;
+        kept.revision = revision;
         try {
-            kept.order = list_positions(entries, "", sort_key);
+            kept.texts.emplace(entries);
+        } catch (const std::exception&) {
+            // An element that is no object: every list fails below.
+        }
+        kept_ = std::move(kept);
+    }
+    if (kept_->texts && kept_->sorted_by != choice) {
+        kept_->sorted_by = choice;
+        kept_->order.reset();
+        kept_->last.reset();
+        try {
+            kept_->order = list_positions(entries, "", sort_key);
         } catch (const std::exception&) {
             // Worked out below without the order, failing there if it must.
         }
-        kept_ = std::move(kept);
     }
     if (!kept_->order) {
         return list_positions(entries, search_text, sort_key);
@@ -253,24 +245,34 @@ std::vector<std::size_t> ListedOrder::positions(const json::Array& entries, std:
     if (key->empty()) {
         return order;
     }
+    std::optional<LastSearch>& last = kept_->last;
+    if (last && !last->key.empty() && key->starts_with(last->key)) {
+        // Every text that holds the longer key holds the shorter one: only
+        // the rows of the search before can stay.
+        last->rows = kept_->texts->holding(*key, last->rows);
+        last->key = *key;
+        return last->rows;
+    }
     // Which entries the key takes, found in file order, which reads the
-    // heap the way it lies; then picked out in the kept order.
+    // texts the way they lie; then picked out in the kept order.
     std::vector<char> taken(entries.size(), 0);
-    std::size_t count = 0;
-    for_each_taken(
-        entries.size(), [&](std::size_t i) -> const json::Value& { return entries[i]; }, *key,
-        [&](std::size_t i, const ListedMembers&) {
-            taken[i] = 1;
-            ++count;
-        });
+    const std::vector<std::size_t> holding = kept_->texts->holding(*key);
+    for (const std::size_t position : holding) {
+        taken[position] = 1;
+    }
     std::vector<std::size_t> positions;
-    positions.reserve(count);
+    positions.reserve(holding.size());
     for (const std::size_t position : order) {
         if (taken[position] != 0) {
             positions.push_back(position);
         }
     }
+    last = LastSearch{*key, positions};
     return positions;
+}
+
+std::size_t ListedOrder::match_text_bytes() const noexcept {
+    return kept_ && kept_->texts ? kept_->texts->bytes() : 0;
 }
 
 std::vector<std::size_t> order_by_song_id(const json::Array& entries) {

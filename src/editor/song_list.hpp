@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/match_texts.hpp"
 #include "editor/sort_choice.hpp"
 #include "json/value.hpp"
 
@@ -40,10 +41,12 @@ std::vector<std::size_t> list_positions(std::span<const json::Value* const> entr
                                         std::string_view search_text, std::string_view sort_key);
 
 // list_positions() again and again over the same entries, as the search
-// text changes: the whole database is sorted once per sort choice and kept
-// while the entries stay as they are, so that a search only filters (the
-// sort is stable, so the entries it takes stand in the kept order as their
-// own sort would put them).
+// text changes. While the entries stay as they are, every entry's
+// lower-cased match text is kept (made once, in one pass), and the whole
+// database's sorted order per sort choice, so that a search only looks for
+// its key in the kept texts (the sort is stable, so the entries it takes
+// stand in the kept order as their own sort would put them). A key that
+// extends the one before looks only among the rows that one found.
 class ListedOrder {
   public:
     // What list_positions(entries, search_text, sort_key) gives or throws.
@@ -52,14 +55,32 @@ class ListedOrder {
     std::vector<std::size_t> positions(const json::Array& entries, std::uint64_t revision,
                                        std::string_view search_text, std::string_view sort_key);
 
+    // The entries asked about last are now named `revision`: they were
+    // moved, not changed.
+    void renumber(std::uint64_t revision) noexcept {
+        if (kept_) {
+            kept_->revision = revision;
+        }
+    }
+
+    // The memory that the kept match texts take, in bytes.
+    std::size_t match_text_bytes() const noexcept;
+
   private:
+    struct LastSearch {
+        std::string key;  // as search_key() gave it
+        std::vector<std::size_t> rows;
+    };
     struct Kept {
         std::uint64_t revision = 0;
-        SortChoice choice;
+        // Empty when an element is no object: every list then fails.
+        std::optional<MatchTexts> texts;
         // Empty when the whole database could not be sorted (an id that is
         // no whole number, which a search may yet leave out): every list is
         // then worked out on its own.
         std::optional<std::vector<std::size_t>> order;
+        std::optional<SortChoice> sorted_by;  // what `order` was tried for
+        std::optional<LastSearch> last;       // in the kept order
     };
     std::optional<Kept> kept_;
 };

@@ -142,9 +142,6 @@ double out_of_range(std::string_view number) {
 }  // namespace
 
 template <typename Builder>
-BasicParser<Builder>::BasicParser(ChunkSource& source) : source_(source) {}
-
-template <typename Builder>
 typename BasicParser<Builder>::Item BasicParser<Builder>::parse_document() {
     try {
         refill();
@@ -593,5 +590,6 @@ void BasicParser<Builder>::fail_at(std::string_view what, const char* at) const 
 
 template class BasicParser<ValueBuilder>;
 template class BasicParser<NothingBuilt>;
+template class BasicParser<ElementsCounted>;
 
 }  // namespace json

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "json/elements_counted.hpp"
 #include "json/line_chunks.hpp"
 #include "json/nothing_built.hpp"
 #include "json/value_builder.hpp"
@@ -24,7 +26,10 @@ class BasicParser {
   public:
     using Item = typename Builder::Item;
 
-    explicit BasicParser(ChunkSource& source);
+    // The builder is made from `builder_arguments`.
+    template <typename... BuilderArguments>
+    explicit BasicParser(ChunkSource& source, BuilderArguments&&... builder_arguments)
+        : source_(source), builder_(std::forward<BuilderArguments>(builder_arguments)...) {}
     Item parse_document();
 
   private:
@@ -69,5 +74,6 @@ class BasicParser {
 
 using Parser = BasicParser<ValueBuilder>;
 using Checker = BasicParser<NothingBuilt>;
+using CountingChecker = BasicParser<ElementsCounted>;
 
 }  // namespace json

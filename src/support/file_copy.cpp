@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "support/file_copy_native.hpp"
 #include "support/files.hpp"
 #include "support/os_error.hpp"
 #include "support/paths.hpp"
@@ -40,12 +41,9 @@ fs::path copy_to_new_name(const std::string& utf8_from,
     // Named after the source, so that a save of the source clears it away
     // when a kill leaves it behind.
     TemporaryFile copy(first_name.parent_path() / from.filename(), path_to_utf8(first_name));
-    char buffer[1 << 16];
-    std::size_t got = 0;
-    while ((got = read_some(source.get(), buffer, sizeof buffer, utf8_from)) > 0) {
-        copy.write(std::string_view(buffer, got));
-    }
+    // Closed while empty: the system's own copy fills it, by its name.
     copy.finish(std::nullopt);
+    copy_file_contents(source.get(), from, copy.path(), path_to_utf8(first_name));
     // Time first: permission bits may make the copy read-only.
     fs::last_write_time(copy.path(), modified, error);
     throw_if_failed(error, "cannot set the modification time", first_name);

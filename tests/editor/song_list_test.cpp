@@ -228,6 +228,7 @@ TEST(ListedOrder, GivesWhatListPositionsGivesAsSearchSortAndEntriesChange) {
         long_database.emplace_back(
             json::Object{{"song_id", 40 - i}, {"title", i % 3 == 0 ? "Hello" : "other"}});
     }
+    const json::Array with_number = entries_from(R"([{"song_id": 2, "title": "ab"}, 5])");
     struct Step {
         const json::Array& entries;
         std::uint64_t revision;
@@ -254,6 +255,30 @@ TEST(ListedOrder, GivesWhatListPositionsGivesAsSearchSortAndEntriesChange) {
         {long_database, 4, "hello", "song_id_降順"},
         {long_database, 4, "hello", "song_id_昇順"},
         {long_database, 4, "", "title_昇順"},
+        // Keys that extend the one before look among its rows; others, a
+        // new sort or new entries start again.
+        {search_fixture(), 5, "h", "song_id_asc"},
+        {search_fixture(), 5, "he", "song_id_asc"},
+        {search_fixture(), 5, "hel", "title_昇順"},
+        {search_fixture(), 5, "hell", "title_昇順"},
+        {search_fixture(), 5, "hellx", "title_昇順"},
+        {search_fixture(), 5, "hell", "title_昇順"},
+        {search_fixture(), 5, " HELLO", "title_昇順"},
+        {search_fixture(), 5, "\xed\xa0\x80", "title_昇順"},
+        {search_fixture(), 5, "\xed\xa0\x80x", "title_昇順"},
+        {search_fixture(), 5, "", "title_昇順"},
+        {search_fixture(), 5, "o", "title_昇順"},
+        {long_database, 6, "oth", "title_昇順"},
+        {long_database, 6, "othe", "song_id_降順"},
+        {long_database, 7, "other", "song_id_降順"},
+        {letter_id, 8, "a", "song_id_asc"},
+        {letter_id, 8, "ab", "song_id_asc"},
+        {letter_id, 8, "h", "title_昇順"},
+        {letter_id, 8, "he", "title_昇順"},
+        // An element that is no object fails every list, searched or not.
+        {with_number, 9, "", "title_昇順"},
+        {with_number, 9, "a", "title_昇順"},
+        {with_number, 9, "ab", "title_昇順"},
     };
     mde::editor::ListedOrder order;
     for (const Step& step : steps) {
