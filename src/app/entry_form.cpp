@@ -75,6 +75,7 @@ void App::cmd_new() {
 
     list_view_.clear_selection();
     form_.set_texts(texts);
+    duplicate_source_.reset();
     tk_.call({"focus", paths.field_of("title")});
     status("新規作成モード（必要項目を入力して『変更を保存』）");
 }
@@ -85,7 +86,10 @@ void App::cmd_save_one() {
     ListRows rows;
     try {
         try {
-            planned = doc_.plan_form_save(form_.texts(), target);
+            // In duplicate mode an add carries the source song's other members.
+            planned =
+                doc_.plan_form_save(form_.texts(), target,
+                                    target || !duplicate_source_ ? nullptr : &*duplicate_source_);
         } catch (const editor::RequiredFieldsEmpty& refused) {
             dialogs_.show_error("エラー", refused.what());
             tk_.call({"focus", paths.field_of(refused.keys().front())});
@@ -104,6 +108,7 @@ void App::cmd_save_one() {
 
     const std::size_t saved_position =
         planned ? *doc_.commit(std::move(*planned)).position : *target;
+    duplicate_source_.reset();
     _select_saved(std::move(rows), saved_position);
     _update_edit_menu();
     status(target ? "1曲を更新しました" : "1曲を追加しました");

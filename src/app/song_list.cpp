@@ -108,6 +108,7 @@ void App::on_select() {
     if (!position || *position >= doc_.entries().size()) {
         return;
     }
+    duplicate_source_.reset();  // a stored song in the form ends duplicate mode
     fill_form(doc_.entries()[*position]);
 }
 

@@ -55,6 +55,7 @@ void App::_build_menu() {
               mnemonic_index("元に戻す(U)"), "-accelerator", "Ctrl+Z", "-command", undo});
     tk_.call({edit_menu, "add", "command", "-label", "やり直し(R)", "-underline",
               mnemonic_index("やり直し(R)"), "-accelerator", "Ctrl+Y", "-command", redo});
+    _build_tool_menus();
     _update_edit_menu();
     tk_.call({".", "configure", "-menu", menubar});
     // The window manager's close button asks like "終了".
@@ -107,6 +108,8 @@ void App::_update_edit_menu() {
               doc_.can_undo() ? "normal" : "disabled"});
     tk_.call({paths.edit_menu, "entryconfigure", "1", "-state",
               doc_.can_redo() ? "normal" : "disabled"});
+    // Called after every change of the songs: the check's window follows them.
+    _recheck_if_open();
 }
 
 namespace {
