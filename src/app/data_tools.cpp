@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/app.hpp"
+#include "app/menu_label.hpp"
 #include "editor/bulk_edits.hpp"
 #include "editor/form_entry.hpp"
 #include "editor/form_fields.hpp"
@@ -14,36 +15,20 @@
 
 namespace mde {
 
-namespace {
-
-// The character after the "(" of a label such as "ツール(T)", counted in
-// characters as Tk counts them.
-std::string underline_of(std::string_view label) {
-    std::size_t characters = 0;
-    for (char byte : label.substr(0, label.find('('))) {
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
-            ++characters;
-        }
-    }
-    return std::to_string(characters + 1);
-}
-
-}  // namespace
-
 void App::_build_tool_menus() {
     const std::string duplicate = callback([this] { cmd_duplicate(); });
     const std::string bulk = callback([this] { cmd_bulk_change(); });
     tk_.call({paths.edit_menu, "add", "separator"});
     tk_.call({paths.edit_menu, "add", "command", "-label", "曲を複製(D)", "-underline",
-              underline_of("曲を複製(D)"), "-accelerator", "Ctrl+D", "-command", duplicate});
+              mnemonic_index("曲を複製(D)"), "-accelerator", "Ctrl+D", "-command", duplicate});
     tk_.call({paths.edit_menu, "add", "command", "-label", "一括変更(B)...", "-underline",
-              underline_of("一括変更(B)..."), "-command", bulk});
+              mnemonic_index("一括変更(B)..."), "-command", bulk});
 
     tk_.call({"menu", paths.tools_menu, "-tearoff", "0"});
     tk_.call({paths.menubar, "add", "cascade", "-label", "ツール(T)", "-underline",
-              underline_of("ツール(T)"), "-menu", paths.tools_menu});
+              mnemonic_index("ツール(T)"), "-menu", paths.tools_menu});
     tk_.call({paths.tools_menu, "add", "command", "-label", "データの検査(C)...", "-underline",
-              underline_of("データの検査(C)..."), "-command",
+              mnemonic_index("データの検査(C)..."), "-command",
               callback([this] { cmd_check_database(); })});
 
     const std::string duplicate_key = _key_callback([this] { cmd_duplicate(); });

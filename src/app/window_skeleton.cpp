@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/menu_label.hpp"
 #include "editor/window_geometry.hpp"
 #include "support/tk/text.hpp"
 
@@ -13,18 +14,6 @@ namespace mde {
 namespace {
 
 constexpr const char* kStartupDelayMs = "200";
-
-// The character after the "(" of a label such as "ファイル(F)": the letter
-// that Alt and a key picks the item by. Counted in characters, as Tk does.
-std::string mnemonic_index(std::string_view label) {
-    std::size_t characters = 0;
-    for (char byte : label.substr(0, label.find('('))) {
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
-            ++characters;
-        }
-    }
-    return std::to_string(characters + 1);
-}
 
 }  // namespace
 

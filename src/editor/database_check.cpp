@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "database/song_entry.hpp"
+#include "editor/memory_hints.hpp"
 #include "editor/text_form.hpp"
 #include "editor/unicode_text.hpp"
 #include "editor/whole_number_reading.hpp"
@@ -379,18 +380,33 @@ std::size_t run_check(const json::Array& entries,
     std::size_t count = 0;
     std::vector<IdAt> ids;
     ids.reserve(entries.size());
-    for (std::size_t position = 0; position < entries.size(); ++position) {
-        EntryCheck check(found, count, position);
-        const json::Value& element = entries[position];
-        if (!element.is_object()) {
-            check.add(0, FindingKind::NotAnObject, "", [&] {
-                return "曲データがオブジェクトではありません（" +
-                       std::string(kind_in_japanese(element.kind())) + "）。";
-            });
-            continue;
-        }
-        check_entry(check, element.as_object(), position, ids);
-    }
+    // In batches whose reads are asked for ahead, as the entries, their
+    // members and their texts lie apart on the heap: the check is part of
+    // every open.
+    in_batches(
+        entries.size(), [&](std::size_t i) { prefetch(&entries[i]); },
+        [&](std::size_t i) {
+            if (entries[i].is_object()) {
+                prefetch(&entries[i].as_object());
+            }
+        },
+        [&](std::size_t i) {
+            if (entries[i].is_object() && !entries[i].as_object().empty()) {
+                prefetch(&entries[i].as_object()[0]);
+            }
+        },
+        [&](std::size_t position) {
+            EntryCheck check(found, count, position);
+            const json::Value& element = entries[position];
+            if (!element.is_object()) {
+                check.add(0, FindingKind::NotAnObject, "", [&] {
+                    return "曲データがオブジェクトではありません（" +
+                           std::string(kind_in_japanese(element.kind())) + "）。";
+                });
+                return;
+            }
+            check_entry(check, element.as_object(), position, ids);
+        });
     add_duplicates(ids, entries, found, count);
     return count;
 }
