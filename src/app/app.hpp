@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/check_window.hpp"
 #include "app/dialogs.hpp"
 #include "app/drop_targets.hpp"
 #include "app/entry_form_view.hpp"
@@ -97,6 +98,19 @@ class App {
     bool cmd_save_one();
     void cmd_delete();
     void update_next_id_label();
+
+    // Tools for a large song list (data_tools.cpp). The data check's window;
+    // the keys that entries lack filled in, as one change.
+    void cmd_check_database();
+    void cmd_fill_missing_keys();
+    const CheckWindow* check_window() const noexcept { return check_window_.get(); }
+    // The bulk change's dialog, and the change it asks for: `key` set to the
+    // value `text` gives it on every song the list shows, after a question.
+    void cmd_bulk_change();
+    void bulk_change(const std::string& key, const std::string& text);
+    // The form filled like the selected song with the next free id, adding a
+    // song that keeps the selected one's other members when saved.
+    void cmd_duplicate();
 
     // BMS import.
     // Makes the drop-hint label a drop target; logs why when it cannot.
@@ -215,6 +229,11 @@ class App {
     // naming it for each value the header lacks.
     void _fill_from_bms(const BmsHeader& header, const std::string* warn_path);
     void _check_dnd();
+    // The ツール menu and the tools' entries of the 編集 menu, with their keys.
+    void _build_tool_menus();
+    void _go_to_finding(const editor::Finding& finding);
+    // Recomputes what the open check window shows after a change of the songs.
+    void _recheck_if_open();
 
     tk::Interp& tk_;
     Dialogs& dialogs_;
@@ -249,6 +268,9 @@ class App {
     bool search_written_by_program_ = false;
     std::string search_revert_command_;
     std::string search_cut_command_;
+    // The song a duplicate was made from, while the form holds the duplicate.
+    std::optional<json::Object> duplicate_source_;
+    std::unique_ptr<CheckWindow> check_window_;
 };
 
 }  // namespace mde

@@ -99,6 +99,7 @@ void App::cmd_new() {
     list_view_.clear_selection();
     form_model_.load_new(next.text());
     form_.show();
+    duplicate_source_.reset();
     tk_.call({"focus", paths.field_of("title")});
     status("新規作成モード（必要項目を入力して『変更を保存』）");
 }
@@ -109,8 +110,11 @@ bool App::cmd_save_one() {
     ListRows rows;
     try {
         try {
-            // A field that shows the notice of a held-back text saves that text.
-            planned = doc_.plan_form_save(form_model_.texts_to_save(), target);
+            // A field that shows the notice of a held-back text saves that text;
+            // in duplicate mode an add carries the source song's other members.
+            planned =
+                doc_.plan_form_save(form_model_.texts_to_save(), target,
+                                    target || !duplicate_source_ ? nullptr : &*duplicate_source_);
         } catch (const editor::RequiredFieldsEmpty& refused) {
             dialogs_.show_error("エラー", refused.what());
             tk_.call({"focus", paths.field_of(refused.keys().front())});
@@ -129,6 +133,7 @@ bool App::cmd_save_one() {
 
     const std::size_t saved_position =
         planned ? *doc_.commit(std::move(*planned)).position : *target;
+    duplicate_source_.reset();
     _select_saved(std::move(rows), saved_position);
     if (!list_view_.selected_row()) {
         // Not listed under the search: the form shows the song as kept.

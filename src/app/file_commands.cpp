@@ -3,6 +3,7 @@
 #include "app/app.hpp"
 #include "database/database_file.hpp"
 #include "database/settings.hpp"
+#include "editor/database_check.hpp"
 #include "support/log.hpp"
 
 namespace mde {
@@ -63,13 +64,23 @@ void App::load_json(const std::string& path) {
         // Every failure to open names the file, as the reader's own do.
         throw std::runtime_error(path + ": " + e.what());
     }
+    // Part of every open: what the game or a later save would trip over is
+    // told now, once, without a window in the way.
+    const std::size_t findings = editor::count_findings(data);
 
     doc_.replace(path, std::move(members.at("data_ver")), std::move(data));
     listed.renumber(doc_.revision());
     listed_order_ = std::move(listed);
+    duplicate_source_.reset();
     _show_rows(std::move(rows));
     _update_edit_menu();
-    status("読み込み完了");
+    if (findings == 0) {
+        status("読み込み完了");
+    } else {
+        log("[WARN] database check: " + std::to_string(findings) + " findings");
+        status("読み込み完了（確認が必要な項目が " + std::to_string(findings) +
+               " 件あります：ツール → データの検査）");
+    }
     update_next_id_label();
     // The arrows move through the songs at once.
     tk_.call({"focus", paths.listbox});

@@ -123,6 +123,7 @@ void App::_load_selected() {
     if (!position || *position >= doc_.entries().size() || !doc_.entries()[*position].is_object()) {
         return;
     }
+    duplicate_source_.reset();  // a stored song in the form ends duplicate mode
     form_model_.load(doc_.entries()[*position].as_object(), *position);
     form_.show();
 }

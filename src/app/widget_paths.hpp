@@ -10,6 +10,9 @@ struct WidgetPaths {
     const std::string menubar = ".menubar";
     const std::string file_menu = ".menubar.file";
     const std::string edit_menu = ".menubar.edit";
+    const std::string tools_menu = ".menubar.tools";
+    const std::string check_window = ".check_window";
+    const std::string bulk_dialog = ".bulk_change";
     const std::string top_bar = ".top_bar";
     const std::string sort_label = ".top_bar.sort_label";
     const std::string sort_combo = ".top_bar.sort_combo";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/menu_label.hpp"
 #include "editor/window_geometry.hpp"
 #include "support/tk/text.hpp"
 
@@ -13,18 +14,6 @@ namespace mde {
 namespace {
 
 constexpr const char* kStartupDelayMs = "200";
-
-// The character after the "(" of a label such as "ファイル(F)": the letter
-// that Alt and a key picks the item by. Counted in characters, as Tk does.
-std::string mnemonic_index(std::string_view label) {
-    std::size_t characters = 0;
-    for (char byte : label.substr(0, label.find('('))) {
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
-            ++characters;
-        }
-    }
-    return std::to_string(characters + 1);
-}
 
 }  // namespace
 
@@ -55,6 +44,7 @@ void App::_build_menu() {
               mnemonic_index("元に戻す(U)"), "-accelerator", "Ctrl+Z", "-command", undo});
     tk_.call({edit_menu, "add", "command", "-label", "やり直し(R)", "-underline",
               mnemonic_index("やり直し(R)"), "-accelerator", "Ctrl+Y", "-command", redo});
+    _build_tool_menus();
     _update_edit_menu();
     tk_.call({".", "configure", "-menu", menubar});
     // The window manager's close button asks like "終了".
@@ -108,6 +98,8 @@ void App::_update_edit_menu() {
     };
     item("0", doc_.can_undo(), "元に戻す(U)", "元に戻す", [this] { return doc_.undo_name(); });
     item("1", doc_.can_redo(), "やり直し(R)", "やり直し", [this] { return doc_.redo_name(); });
+    // Called after every change of the songs: the check's window follows them.
+    _recheck_if_open();
 }
 
 namespace {

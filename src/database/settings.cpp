@@ -158,4 +158,25 @@ void remember_window(const std::string& geometry, int divider) {
     remember({{"window_geometry", json::Value(geometry)}, {"divider", json::Value(divider)}});
 }
 
+std::optional<std::string> configured_check_window_size() {
+    std::optional<json::Value> read = read_config(false);
+    if (!read || !read->is_object()) {
+        return std::nullopt;
+    }
+    const json::Value* size = read->as_object().find("check_window_size");
+    if (size == nullptr) {
+        return std::nullopt;
+    }
+    if (!size->is_string()) {
+        warn_load_failed("check_window_size is " + std::string(json::kind_name(size->kind())) +
+                         ", not text");
+        return std::nullopt;
+    }
+    return std::string(size->as_string());
+}
+
+void remember_check_window_size(const std::string& size) {
+    remember({{"check_window_size", json::Value(size)}});
+}
+
 }  // namespace mde

@@ -49,4 +49,9 @@ WindowSettings configured_window();
 // Sets "window_geometry" and "divider" as remember_last_json() sets its member.
 void remember_window(const std::string& geometry, int divider);
 
+// The size ("WxH") of the data check's window, "check_window_size": read and
+// set as the window's place is.
+std::optional<std::string> configured_check_window_size();
+void remember_check_window_size(const std::string& size);
+
 }  // namespace mde

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "editor/duplicate_song.hpp"
 #include "editor/form_entry.hpp"
 #include "editor/song_list.hpp"
 #include "editor/whole_number_reading.hpp"
@@ -39,12 +40,12 @@ PlannedEdit Document::plan_switch(const SongEdit& edit) const {
 }
 
 std::optional<PlannedEdit> Document::plan_form_save(
-    const std::array<std::string, FORM_FIELD_COUNT>& texts,
-    std::optional<std::size_t> target) const {
+    const std::array<std::string, FORM_FIELD_COUNT>& texts, std::optional<std::size_t> target,
+    const json::Object* like) const {
     // A field that still shows the notice of a held-back value keeps the
     // stored value.
     json::Object form_entry =
-        collect_form(texts, target ? &entries_.at(*target).as_object() : nullptr);
+        collect_form(texts, target ? &entries_.at(*target).as_object() : like);
     check_required_fields(form_entry);
 
     const WholeNumber id = whole_number_from_value(form_entry.at("song_id"));
@@ -60,8 +61,9 @@ std::optional<PlannedEdit> Document::plan_form_save(
         }
         return plan(std::move(*update));
     }
-    return plan(
-        SongEdit{AddEdit{entries_.size(), json::Value(merge_with_defaults(form_entry))}, false});
+    json::Object added =
+        like != nullptr ? duplicate_entry(*like, form_entry) : merge_with_defaults(form_entry);
+    return plan(SongEdit{AddEdit{entries_.size(), json::Value(std::move(added))}, false});
 }
 
 PlannedEdit Document::plan_delete(std::size_t position) const {

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/form_fields.hpp"
@@ -77,12 +79,24 @@ class Document {
     // は既に存在します。"), or another exception when a stored entry cannot
     // be read (a song_id that is no whole number). Nothing when the form
     // holds exactly what the entry holds already.
+    // An add with `like`, the song a duplicate was made from, adds the form's
+    // fields over a copy of it (duplicate_entry()).
     std::optional<PlannedEdit> plan_form_save(
-        const std::array<std::string, FORM_FIELD_COUNT>& texts,
-        std::optional<std::size_t> target) const;
+        const std::array<std::string, FORM_FIELD_COUNT>& texts, std::optional<std::size_t> target,
+        const json::Object* like = nullptr) const;
     PlannedEdit plan_delete(std::size_t position) const;
     // The entries in song id order, stably. Throws when an id is no whole number.
     PlannedEdit plan_sort_by_id() const;
+    // Tools for many songs at once (document_tools.cpp). Every entry lacking
+    // known keys gets them with their fixed values; nothing when none lacks one.
+    std::optional<PlannedEdit> plan_fill_missing_keys() const;
+    // `key` set to the value `text` gives it, checked as the form checks that
+    // field (throws FormRefused), on the entries at `positions`; nothing when
+    // every one holds that value already.
+    std::optional<PlannedEdit> plan_bulk_change(std::span<const std::size_t> positions,
+                                                std::string_view key,
+                                                const std::string& text) const;
+
     // Makes the planned change and records it for undo; forgets what was undone.
     EditResult commit(PlannedEdit planned);
 

@@ -44,6 +44,15 @@ void FormModel::load_new(const std::string& song_id) {
     source_.reset();
 }
 
+void FormModel::load_copy(const json::Object& entry, const std::string& song_id) {
+    load(entry, 0);
+    const std::size_t id_field = form_field_index("song_id");
+    held_[id_field].clear();
+    texts_[id_field] = song_id;
+    loaded_[id_field] = song_id;
+    source_.reset();
+}
+
 void FormModel::revert() {
     for (std::size_t i = 0; i < FORM_FIELD_COUNT; ++i) {
         type(i, loaded_[i], TextHistory::Kind::whole);

@@ -27,6 +27,9 @@ class FormModel {
     void load(const json::Object& entry, std::size_t position);
     // Shows a new song's texts: the fixed values, with `song_id`.
     void load_new(const std::string& song_id);
+    // Shows a new song made like `entry`: its texts, the held-back ones kept,
+    // with `song_id`; the texts name no entry.
+    void load_copy(const json::Object& entry, const std::string& song_id);
     // The entry the texts came from is gone or has moved: the texts stay,
     // with the texts they hold back, and no longer name an entry.
     void detach() noexcept { source_.reset(); }

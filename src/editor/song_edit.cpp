@@ -74,6 +74,7 @@ std::string SongEdit::description() const {
                           [](const AddEdit&) { return std::string("1曲を追加"); },
                           [](const DeleteEdit&) { return std::string("1曲を削除"); },
                           [](const ReorderEdit&) { return std::string("song_idで並び替え"); },
+                          [](const ManyUpdatesEdit& many) { return many.description; },
                       },
                       change);
 }
@@ -84,6 +85,7 @@ std::string SongEdit::name() const {
                           [](const AddEdit&) { return std::string("曲の追加"); },
                           [](const DeleteEdit&) { return std::string("曲の削除"); },
                           [](const ReorderEdit&) { return std::string("song_idで並び替え"); },
+                          [](const ManyUpdatesEdit& many) { return many.description; },
                       },
                       change);
 }
@@ -120,6 +122,19 @@ std::vector<const json::Value*> entries_after_switch(const json::Array& entries,
                            }
                        }
                        view.swap(moved);
+                   },
+                   [&](const ManyUpdatesEdit& many) {
+                       json::Array copies;
+                       copies.reserve(many.updates.size());
+                       for (const UpdateEdit& update : many.updates) {
+                           copies.push_back(
+                               updated_copy(entries[update.position], update, edit.in_effect));
+                       }
+                       scratch = json::Value(std::move(copies));
+                       const json::Array& updated = scratch.as_array();
+                       for (std::size_t i = 0; i < many.updates.size(); ++i) {
+                           view[many.updates[i].position] = &updated[i];
+                       }
                    },
                },
                edit.change);
@@ -161,6 +176,11 @@ void switch_edit(json::Array& entries, SongEdit& edit) {
                 }
                 entries.swap(moved);
             },
+            [&](ManyUpdatesEdit& many) {
+                for (UpdateEdit& update : many.updates) {
+                    switch_update(entries, update, in_effect);
+                }
+            },
         },
         edit.change);
     edit.in_effect = !in_effect;
@@ -183,6 +203,7 @@ std::optional<std::size_t> touched_position(const SongEdit& edit) {
                 return std::nullopt;
             },
             [](const ReorderEdit&) -> std::optional<std::size_t> { return std::nullopt; },
+            [](const ManyUpdatesEdit&) -> std::optional<std::size_t> { return std::nullopt; },
         },
         edit.change);
 }

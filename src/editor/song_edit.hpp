@@ -48,8 +48,15 @@ struct ReorderEdit {
     std::vector<std::uint32_t> order;
 };
 
+// Updates of many entries made and taken back as one change (the missing
+// keys filled, a bulk change), at most one per entry.
+struct ManyUpdatesEdit {
+    std::vector<UpdateEdit> updates;
+    std::string description;  // "足りないキーの補完" and the like
+};
+
 struct SongEdit {
-    std::variant<UpdateEdit, AddEdit, DeleteEdit, ReorderEdit> change;
+    std::variant<UpdateEdit, AddEdit, DeleteEdit, ReorderEdit, ManyUpdatesEdit> change;
     bool in_effect = false;
 
     // What the change does, for the status line: "1曲を更新" and the like.
