@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/about_window.hpp"
 #include "app/dialogs.hpp"
 #include "app/drop_targets.hpp"
 #include "app/entry_form_view.hpp"
@@ -62,6 +63,10 @@ class App {
     // selected and shown.
     void cmd_undo();
     void cmd_redo();
+
+    // ヘルプ → バージョン情報: opens the window, or brings it to the front.
+    void cmd_about();
+    AboutWindow& about_window() noexcept { return about_window_; }
 
     // Shows text in the status line and logs it.
     void status(std::string_view text);
@@ -217,6 +222,7 @@ class App {
     // The place last written (or found at start), as _window_place_text().
     std::string saved_place_;
     std::string place_timer_;
+    AboutWindow about_window_;
 };
 
 }  // namespace mde

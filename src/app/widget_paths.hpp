@@ -10,6 +10,7 @@ struct WidgetPaths {
     const std::string menubar = ".menubar";
     const std::string file_menu = ".menubar.file";
     const std::string edit_menu = ".menubar.edit";
+    const std::string help_menu = ".menubar.help";
     const std::string top_bar = ".top_bar";
     const std::string sort_label = ".top_bar.sort_label";
     const std::string sort_combo = ".top_bar.sort_combo";
