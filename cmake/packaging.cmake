@@ -30,6 +30,23 @@ set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/music-data-editor)
 install(TARGETS music-data-editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${doc_dir})
 
+# The copyright file in Debian's machine-readable format: the holder and the
+# licence's terms as LICENSE states them.
+set(mde_licence_file ${PROJECT_SOURCE_DIR}/LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${mde_licence_file})
+file(READ ${mde_licence_file} mde_licence)
+if(NOT mde_licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$")
+  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\" followed by its terms")
+endif()
+set(mde_copyright "${CMAKE_MATCH_1}")
+string(STRIP "${CMAKE_MATCH_2}" mde_licence_paragraphs)
+# Each line indented by one blank; an empty line is a lone full stop.
+string(REPLACE "\n\n" "\n.\n" mde_licence_paragraphs "${mde_licence_paragraphs}")
+string(REPLACE "\n" "\n " mde_licence_paragraphs " ${mde_licence_paragraphs}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in
+               ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${doc_dir})
+
 if(UNIX AND NOT APPLE)
   # The desktop starts programs in the home folder; the launcher gives the
   # editor a folder of its own for app.log and config.json.

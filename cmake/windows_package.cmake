@@ -1,6 +1,7 @@
 # The Windows zip: `cmake --build <build> --target package` gives
 # music-data-editor-<version>-windows-x64.zip with one folder of that name:
-# the program, the Tcl and Tk script libraries it runs on, and 使い方.txt.
+# the program, the Tcl and Tk script libraries it runs on, 使い方.txt and the
+# licences in licenses/.
 # Only what runs: no headers, demos, sample images or static libraries, and
 # no time-zone data or clock locales (the program formats its own times).
 # Every encoding stays: Tcl needs cp932 on a Japanese Windows.
@@ -25,6 +26,10 @@ install(DIRECTORY ${mde_lib}/tk8.6 DESTINATION lib
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/使い方.txt
   ${CMAKE_BINARY_DIR}/package/使い方.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_BINARY_DIR}/package/使い方.txt DESTINATION .)
+
+# The project's licence and that of every component linked into the program
+# (cmake/windows_licences.cmake).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/licenses/ DESTINATION licenses)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME music-data-editor)

@@ -21,7 +21,8 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
                          editor::append_row_text(out, doc_.entries()[position]);
                      }
                  }),
-      form_(tk, paths, form_model_) {
+      form_(tk, paths, form_model_),
+      about_window_(tk) {
     tk::take_typed_characters_whole(tk_);  // before any field exists
     tk_.call({"wm", "title", ".", APP_TITLE});
     _build_menu();
@@ -85,6 +86,10 @@ std::string App::_key_callback(std::function<void()> fn) {
 void App::status(std::string_view text) {
     status_var.set(text);
     log("[STATUS] " + std::string(text));
+}
+
+void App::cmd_about() {
+    about_window_.show();
 }
 
 void App::open_log() {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/about_window.hpp"
 #include "app/check_window.hpp"
 #include "app/dialogs.hpp"
 #include "app/drop_targets.hpp"
@@ -66,6 +67,10 @@ class App {
     // selected and shown.
     void cmd_undo();
     void cmd_redo();
+
+    // ヘルプ → バージョン情報: opens the window, or brings it to the front.
+    void cmd_about();
+    AboutWindow& about_window() noexcept { return about_window_; }
 
     // Shows text in the status line and logs it.
     void status(std::string_view text);
@@ -271,6 +276,7 @@ class App {
     // The song a duplicate was made from, while the form holds the duplicate.
     std::optional<json::Object> duplicate_source_;
     std::unique_ptr<CheckWindow> check_window_;
+    AboutWindow about_window_;
 };
 
 }  // namespace mde

@@ -13,6 +13,7 @@ struct WidgetPaths {
     const std::string tools_menu = ".menubar.tools";
     const std::string check_window = ".check_window";
     const std::string bulk_dialog = ".bulk_change";
+    const std::string help_menu = ".menubar.help";
     const std::string top_bar = ".top_bar";
     const std::string sort_label = ".top_bar.sort_label";
     const std::string sort_combo = ".top_bar.sort_combo";

@@ -46,6 +46,12 @@ void App::_build_menu() {
               mnemonic_index("やり直し(R)"), "-accelerator", "Ctrl+Y", "-command", redo});
     _build_tool_menus();
     _update_edit_menu();
+    tk_.call({"menu", paths.help_menu, "-tearoff", "0"});
+    tk_.call({menubar, "add", "cascade", "-label", "ヘルプ(H)", "-underline",
+              mnemonic_index("ヘルプ(H)"), "-menu", paths.help_menu});
+    tk_.call({paths.help_menu, "add", "command", "-label", "バージョン情報(A)...", "-underline",
+              mnemonic_index("バージョン情報(A)..."), "-command",
+              callback([this] { cmd_about(); })});
     tk_.call({".", "configure", "-menu", menubar});
     // The window manager's close button asks like "終了".
     tk_.call({"wm", "protocol", ".", "WM_DELETE_WINDOW", quit});
