@@ -18,8 +18,9 @@ namespace {
 
 constexpr std::size_t READ_BLOCK = std::size_t{64} << 10;
 
-bool complete(const BmsHeader& header) {
-    return header.title && header.genre && header.artist;
+bool has_all_tags(const BmsHeader& header) {
+    return has_title_genre_artist(header) && header.subtitle && header.player &&
+           header.difficulty && header.playlevel;
 }
 
 // Opening a FIFO would wait for a writer, and a folder or device holds no
@@ -33,7 +34,7 @@ void require_regular_file(const std::string& bms_path) {
 }
 
 // Fills `header` line by line, so that what was found stays when a read fails.
-void read_header(const std::string& bms_path, BmsHeader& header) {
+void read_header(const std::string& bms_path, BmsHeader& header, bool all_tags) {
     require_regular_file(bms_path);
     const FilePtr file = open_for_reading(bms_path);
     ChartTextStream decoder;
@@ -45,7 +46,8 @@ void read_header(const std::string& bms_path, BmsHeader& header) {
     const auto take = [&](const std::string& line) {
         apply_bms_header_line(line, header);
         ++line_count;
-        return line_count >= BMS_HEADER_LINES || complete(header);
+        return line_count >= BMS_HEADER_LINES ||
+               (all_tags ? has_all_tags(header) : has_title_genre_artist(header));
     };
     std::size_t total = 0;
     bool at_end = false;
@@ -92,10 +94,22 @@ void read_header(const std::string& bms_path, BmsHeader& header) {
 BmsHeader parse_bms_header(const std::string& bms_path) {
     BmsHeader header;
     try {
-        read_header(bms_path, header);
+        read_header(bms_path, header, false);
     } catch (const std::exception& e) {
         header.read_ok = false;
+        header.error = e.what();
         log(std::string("[WARN] BMS parse failed: ") + e.what());
+    }
+    return header;
+}
+
+BmsHeader read_chart_header(const std::string& bms_path) {
+    BmsHeader header;
+    try {
+        read_header(bms_path, header, true);
+    } catch (const std::exception& e) {
+        header.read_ok = false;
+        header.error = e.what();
     }
     return header;
 }
