@@ -18,6 +18,7 @@
 #include "app/drop_targets.hpp"
 #include "app/entry_form_view.hpp"
 #include "app/file_opener.hpp"
+#include "app/folder_add_window.hpp"
 #include "app/song_list_view.hpp"
 #include "app/widget_paths.hpp"
 #include "editor/document.hpp"
@@ -101,6 +102,16 @@ class App {
     void on_drop_files(const std::string& data);
     void _bms_apply_file(const std::string& path);
     void apply_bms(const std::string& path);
+
+    // Adding whole songs from their chart folders.
+    // ファイル → "BMSフォルダから曲を追加(B)…": the folder dialog, then
+    // _add_songs_from_folder().
+    void cmd_add_bms_folder();
+    // Reads the folder's songs in steps and shows them for a look before
+    // anything changes; a window already open for another folder goes.
+    void _add_songs_from_folder(const std::string& folder);
+    // The window of the folder being read or looked at, if any.
+    FolderAddWindow* folder_add() noexcept { return folder_add_.get(); }
 
     // The deferred start-up step, run once by the event loop.
     void _add_tooltips();
@@ -193,6 +204,14 @@ class App {
     // naming it for each value the header lacks.
     void _fill_from_bms(const BmsHeader& header, const std::string* warn_path);
     void _check_dnd();
+    // A drop whose paths no chart rule takes adds the songs of its first
+    // folder; true when it held one.
+    bool _drop_folder(const std::vector<std::string>& paths);
+    // "N曲を追加" in the folder window: the checked songs at the end, as one change.
+    void _add_found_songs();
+    // Closes the folder window; the object goes once the event that closed
+    // it has run its course.
+    void _retire_folder_add();
 
     tk::Interp& tk_;
     Dialogs& dialogs_;
@@ -217,6 +236,9 @@ class App {
     // The place last written (or found at start), as _window_place_text().
     std::string saved_place_;
     std::string place_timer_;
+    std::unique_ptr<FolderAddWindow> folder_add_;
+    std::vector<std::unique_ptr<FolderAddWindow>> retired_folder_adds_;
+    std::string reap_timer_;
 };
 
 }  // namespace mde
