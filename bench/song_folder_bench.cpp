@@ -3,13 +3,15 @@
 // packs, each with 5 charts (SP N, H, A and DP H, A) of about 40 KB: a
 // header, 200 #WAV lines and 1,000 lines of notes, as real charts run. The
 // first read warms the disk cache; the runs after it are timed, warm, and
-// each read is checked to find every song.
+// each read is checked to find every song. Beside the time on the clock the
+// processor time is given, which other programs on a busy machine do not add to.
 //
 //   song_folder_bench [SONGS] [--dir=DIR]   (DIR is kept; default: a temporary folder)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -92,12 +94,14 @@ int main(int argc, char** argv) {
             std::ofstream(root / "generated") << songs;
         }
         const std::string tree = mde::path_to_utf8(root / "tree");
-        std::vector<double> seconds;
+        std::vector<double> seconds, cpu_seconds;
         for (int run = 0; run < 6; ++run) {
             const auto start = std::chrono::steady_clock::now();
+            const std::clock_t cpu_start = std::clock();
             mde::SongFolderReader reader = mde::read_song_folder(tree);
             const double took =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
             if (reader.songs().size() != static_cast<std::size_t>(songs)) {
                 std::fprintf(stderr, "found %zu songs of %d\n", reader.songs().size(), songs);
                 return 1;
@@ -107,11 +111,15 @@ int main(int argc, char** argv) {
                             reader.charts_read(), took);
             } else {
                 seconds.push_back(took);
+                cpu_seconds.push_back(cpu);
             }
         }
-        std::sort(seconds.begin(), seconds.end());
-        std::printf("warm reads: best %.3f s, median %.3f s, worst %.3f s (bound 2 s)\n",
-                    seconds.front(), seconds[seconds.size() / 2], seconds.back());
+        for (std::vector<double>* times : {&seconds, &cpu_seconds}) {
+            std::sort(times->begin(), times->end());
+            std::printf("warm reads, %s: best %.3f s, median %.3f s, worst %.3f s (bound 2 s)\n",
+                        times == &seconds ? "clock" : "processor", times->front(),
+                        (*times)[times->size() / 2], times->back());
+        }
         if (temporary) {
             fs::remove_all(root);
         }

@@ -16,6 +16,10 @@ namespace mde {
 
 namespace {
 
+// The first reads are small, as the first 500 lines of a chart are some
+// 10 to 20 KB of a file often ten times as long; they grow to READ_BLOCK for
+// files whose lines are long.
+constexpr std::size_t FIRST_READ = std::size_t{4} << 10;
 constexpr std::size_t READ_BLOCK = std::size_t{64} << 10;
 
 bool has_all_tags(const BmsHeader& header) {
@@ -50,9 +54,11 @@ void read_header(const std::string& bms_path, BmsHeader& header, bool all_tags) 
                (all_tags ? has_all_tags(header) : has_title_genre_artist(header));
     };
     std::size_t total = 0;
+    std::size_t next_read = FIRST_READ;
     bool at_end = false;
     while (total < BMS_HEADER_READ_LIMIT) {
-        const std::size_t want = std::min(block.size(), BMS_HEADER_READ_LIMIT - total);
+        const std::size_t want = std::min(next_read, BMS_HEADER_READ_LIMIT - total);
+        next_read = std::min(next_read * 2, block.size());
         const std::size_t got = read_some(file.get(), block.data(), want, bms_path);
         if (got == 0) {
             at_end = true;
@@ -89,29 +95,30 @@ void read_header(const std::string& bms_path, BmsHeader& header, bool all_tags) 
     }
 }
 
-}  // namespace
-
-BmsHeader parse_bms_header(const std::string& bms_path) {
+// The header, with why reading failed in it rather than thrown.
+BmsHeader read_with_failure(const std::string& bms_path, bool all_tags) {
     BmsHeader header;
     try {
-        read_header(bms_path, header, false);
+        read_header(bms_path, header, all_tags);
     } catch (const std::exception& e) {
         header.read_ok = false;
         header.error = e.what();
-        log(std::string("[WARN] BMS parse failed: ") + e.what());
+    }
+    return header;
+}
+
+}  // namespace
+
+BmsHeader parse_bms_header(const std::string& bms_path) {
+    BmsHeader header = read_with_failure(bms_path, false);
+    if (!header.read_ok) {
+        log("[WARN] BMS parse failed: " + header.error);
     }
     return header;
 }
 
 BmsHeader read_chart_header(const std::string& bms_path) {
-    BmsHeader header;
-    try {
-        read_header(bms_path, header, true);
-    } catch (const std::exception& e) {
-        header.read_ok = false;
-        header.error = e.what();
-    }
-    return header;
+    return read_with_failure(bms_path, true);
 }
 
 }  // namespace mde
