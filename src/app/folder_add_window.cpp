@@ -1,5 +1,6 @@
 #include "app/folder_add_window.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <utility>
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kChecked = "\u2611";    // ☑
 constexpr const char* kUnchecked = "\u2610";  // ☐
 constexpr std::size_t kUnreadableShown = 5;
+constexpr int kWindowWidth = 1150;
 
 // The tree's columns: the check box, the texts, the ten levels, the id, the reports.
 std::vector<std::string> column_names() {
@@ -222,6 +224,11 @@ void FolderAddWindow::show_songs() {
         2, 2, "x y"));
     tk_.call({"bind", tree(), "<ButtonRelease-1>", tk::List{commands_.back().name(), "%x", "%y"}});
     tk_.call({"bind", tree(), "<KeyPress-space>", command([this] { on_space(); })});
+    // The columns together are wider than most screens: the window keeps
+    // within the screen and the tree scrolls sideways.
+    const int screen_width = std::stoi(tk_.call({"winfo", "screenwidth", path_}));
+    tk_.call({"wm", "geometry", path_,
+              std::to_string(std::min(kWindowWidth, screen_width - 60)) + "x560"});
     ready_ = true;
     update_ids_and_button();
 }
