@@ -41,6 +41,7 @@ class NoDialogs : public mde::Dialogs {
                                              const std::vector<mde::FileType>&) override {
         return std::nullopt;
     }
+    std::optional<std::string> ask_folder(const std::string&) override { return std::nullopt; }
     void show_error(const std::string& title, const std::string& message) override {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
     }

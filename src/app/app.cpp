@@ -44,6 +44,9 @@ App::~App() {
         if (!place_timer_.empty()) {
             tk_.call({"after", "cancel", place_timer_});
         }
+        if (!reap_timer_.empty()) {
+            tk_.call({"after", "cancel", reap_timer_});
+        }
         if (tk_.has_main_window()) {
             tk_.call({"destroy", "."});
         }

@@ -20,6 +20,7 @@
 #include "app/drop_targets.hpp"
 #include "app/entry_form_view.hpp"
 #include "app/file_opener.hpp"
+#include "app/folder_add_window.hpp"
 #include "app/song_list_view.hpp"
 #include "app/widget_paths.hpp"
 #include "editor/document.hpp"
@@ -126,6 +127,16 @@ class App {
     void on_drop_files(const std::string& data);
     void _bms_apply_file(const std::string& path);
     void apply_bms(const std::string& path);
+
+    // Adding whole songs from their chart folders.
+    // ファイル → "BMSフォルダから曲を追加(B)…": the folder dialog, then
+    // _add_songs_from_folder().
+    void cmd_add_bms_folder();
+    // Reads the folder's songs in steps and shows them for a look before
+    // anything changes; a window already open for another folder goes.
+    void _add_songs_from_folder(const std::string& folder);
+    // The window of the folder being read or looked at, if any.
+    FolderAddWindow* folder_add() noexcept { return folder_add_.get(); }
 
     // The deferred start-up step, run once by the event loop.
     void _add_tooltips();
@@ -239,6 +250,14 @@ class App {
     void _go_to_finding(const editor::Finding& finding);
     // Recomputes what the open check window shows after a change of the songs.
     void _recheck_if_open();
+    // A drop whose paths no chart rule takes adds the songs of its first
+    // folder; true when it held one.
+    bool _drop_folder(const std::vector<std::string>& paths);
+    // "N曲を追加" in the folder window: the checked songs at the end, as one change.
+    void _add_found_songs();
+    // Closes the folder window; the object goes once the event that closed
+    // it has run its course.
+    void _retire_folder_add();
 
     tk::Interp& tk_;
     Dialogs& dialogs_;
@@ -277,6 +296,9 @@ class App {
     std::optional<json::Object> duplicate_source_;
     std::unique_ptr<CheckWindow> check_window_;
     AboutWindow about_window_;
+    std::unique_ptr<FolderAddWindow> folder_add_;
+    std::vector<std::unique_ptr<FolderAddWindow>> retired_folder_adds_;
+    std::string reap_timer_;
 };
 
 }  // namespace mde

@@ -102,6 +102,7 @@ void App::_drop_on_area(const std::vector<std::string>& dropped) {
             return;
         }
     }
+    _drop_folder(dropped);
 }
 
 void App::_drop_on_hint_label(const std::vector<std::string>& dropped) {
@@ -111,6 +112,7 @@ void App::_drop_on_hint_label(const std::vector<std::string>& dropped) {
             return;
         }
     }
+    _drop_folder(dropped);
 }
 
 void App::_fill_from_bms(const BmsHeader& header, const std::string* warn_path) {

@@ -1,4 +1,4 @@
-// The modal dialogs the editor shows: file choice, error, yes/no and
+// The modal dialogs the editor shows: file and folder choice, error, yes/no and
 // yes/no/cancel. Behind one interface so that tests can answer them.
 #pragma once
 
@@ -28,6 +28,9 @@ class Dialogs {
     virtual std::optional<std::string> ask_save_path(const std::string& title,
                                                      const std::string& default_extension,
                                                      const std::vector<FileType>& filetypes) = 0;
+    // The platform's folder dialog: the chosen folder, or nothing when the
+    // user cancels.
+    virtual std::optional<std::string> ask_folder(const std::string& title) = 0;
     virtual void show_error(const std::string& title, const std::string& message) = 0;
     virtual bool ask_yes_no(const std::string& title, const std::string& message,
                             DefaultButton default_button) = 0;

@@ -37,6 +37,11 @@ std::optional<std::string> TkDialogs::ask_save_path(const std::string& title,
                             default_extension, "-filetypes", filetypes_option(filetypes)}));
 }
 
+std::optional<std::string> TkDialogs::ask_folder(const std::string& title) {
+    return chosen(
+        tk_.call({"tk_chooseDirectory", "-parent", ".", "-title", title, "-mustexist", "1"}));
+}
+
 void TkDialogs::show_error(const std::string& title, const std::string& message) {
     tk_.call({"tk_messageBox", "-parent", ".", "-icon", "error", "-type", "ok", "-title", title,
               "-message", message});

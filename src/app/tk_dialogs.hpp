@@ -15,6 +15,7 @@ class TkDialogs : public Dialogs {
     std::optional<std::string> ask_save_path(const std::string& title,
                                              const std::string& default_extension,
                                              const std::vector<FileType>& filetypes) override;
+    std::optional<std::string> ask_folder(const std::string& title) override;
     void show_error(const std::string& title, const std::string& message) override;
     bool ask_yes_no(const std::string& title, const std::string& message,
                     DefaultButton default_button) override;

@@ -31,6 +31,9 @@ void App::_build_menu() {
               mnemonic_index("開く(O)..."), "-accelerator", "Ctrl+O", "-command", open});
     tk_.call({file_menu, "add", "command", "-label", "保存(S)", "-underline",
               mnemonic_index("保存(S)"), "-accelerator", "Ctrl+S", "-command", save});
+    const std::string add_folder = callback([this] { cmd_add_bms_folder(); });
+    tk_.call({file_menu, "add", "command", "-label", "BMSフォルダから曲を追加(B)…", "-underline",
+              mnemonic_index("BMSフォルダから曲を追加(B)…"), "-command", add_folder});
     tk_.call({file_menu, "add", "separator"});
     const std::string quit = callback([this] { cmd_quit(); });
     tk_.call({file_menu, "add", "command", "-label", "終了(X)", "-underline",

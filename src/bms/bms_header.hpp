@@ -1,5 +1,7 @@
-// The title, genre and artist of a BMS chart (.bms, .bme, .bml), read from its
-// header lines "#TITLE ...", "#GENRE ..." and "#ARTIST ...".
+// The header of a BMS chart (.bms, .bme, .bml): the title, genre and artist
+// from its lines "#TITLE ...", "#GENRE ..." and "#ARTIST ...", and for adding
+// whole songs also "#SUBTITLE ...", "#PLAYER ...", "#DIFFICULTY ..." and
+// "#PLAYLEVEL ...".
 #pragma once
 
 #include <cstddef>
@@ -10,8 +12,11 @@ namespace mde {
 
 struct BmsHeader {
     std::optional<std::string> title, genre, artist;
-    // false when the file could not be opened or read (the warning was logged)
+    // Taken as they stand; what they mean is for the caller to read.
+    std::optional<std::string> subtitle, player, difficulty, playlevel;
+    // false when the file could not be opened or read; `error` says why
     bool read_ok = true;
+    std::string error;
 };
 
 // Only the first 500 lines of a chart are looked at.
@@ -30,5 +35,12 @@ inline constexpr std::size_t BMS_HEADER_READ_LIMIT = std::size_t{4} << 20;
 // regular file or cannot be opened or read, logs
 // "[WARN] BMS parse failed: <reason>" once and returns what was found before.
 BmsHeader parse_bms_header(const std::string& bms_path);
+
+// Reads the chart as parse_bms_header() does, and the title, genre and artist
+// come out the same, but it goes on past them for the other four tags, up to
+// 500 lines or until all seven are found; a title, genre or artist line after
+// the first three were all found changes nothing. Logs nothing: a failure is
+// in `read_ok` and `error`.
+BmsHeader read_chart_header(const std::string& bms_path);
 
 }  // namespace mde

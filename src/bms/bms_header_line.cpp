@@ -55,18 +55,31 @@ bool starts_with_tag(std::string_view line, std::string_view tag) {
 
 }  // namespace
 
+bool has_title_genre_artist(const BmsHeader& header) {
+    return header.title && header.genre && header.artist;
+}
+
 void apply_bms_header_line(std::string_view utf8_line, BmsHeader& header) {
     const std::string_view line = trimmed(utf8_line);
+    const bool first_three_found = has_title_genre_artist(header);
     const struct {
         std::string_view tag;
         std::optional<std::string>& value;
+        bool settable;
     } tags[] = {
-        {"#TITLE ", header.title},
-        {"#GENRE ", header.genre},
-        {"#ARTIST ", header.artist},
+        {"#TITLE ", header.title, !first_three_found},
+        {"#GENRE ", header.genre, !first_three_found},
+        {"#ARTIST ", header.artist, !first_three_found},
+        {"#SUBTITLE ", header.subtitle, true},
+        {"#PLAYER ", header.player, true},
+        {"#DIFFICULTY ", header.difficulty, true},
+        {"#PLAYLEVEL ", header.playlevel, true},
     };
-    for (const auto& [tag, value] : tags) {
+    for (const auto& [tag, value, settable] : tags) {
         if (starts_with_tag(line, tag)) {
+            if (!settable) {
+                return;
+            }
             // The line is trimmed, so something other than white space follows
             // the blank, and the value is never empty.
             value = std::string(trimmed(line.substr(tag.size())));

@@ -30,8 +30,20 @@ char16_t pair_char(int lead_row, unsigned char trail) {
 }  // namespace
 
 void ShiftJisStream::decode(std::string_view bytes, std::string& out) {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (waiting_lead_ < 0) {
+            // A run of ASCII, most of a chart, goes over as it is, in one piece.
+            std::size_t run_end = at;
+            while (run_end < bytes.size() && static_cast<unsigned char>(bytes[run_end]) <= 0x7F) {
+                ++run_end;
+            }
+            out.append(bytes.data() + at, run_end - at);
+            at = run_end;
+            if (at == bytes.size()) {
+                break;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(bytes[at]);
         if (waiting_lead_ >= 0) {
             const char16_t pair = pair_char(waiting_lead_, byte);
             waiting_lead_ = -1;

@@ -1,5 +1,6 @@
 #include "editor/document.hpp"
 
+#include <stdexcept>
 #include <utility>
 
 #include "editor/duplicate_song.hpp"
@@ -69,6 +70,14 @@ std::optional<PlannedEdit> Document::plan_form_save(
 PlannedEdit Document::plan_delete(std::size_t position) const {
     entries_.at(position);  // a position that names no entry is refused here
     return plan(SongEdit{DeleteEdit{position, json::Value()}, false});
+}
+
+PlannedEdit Document::plan_add_songs(std::vector<json::Value> songs) const {
+    if (songs.empty()) {
+        throw std::invalid_argument("no songs to add");
+    }
+    const std::size_t count = songs.size();
+    return plan(SongEdit{AddSongsEdit{entries_.size(), std::move(songs), count}, false});
 }
 
 PlannedEdit Document::plan_sort_by_id() const {

@@ -85,6 +85,9 @@ class Document {
         const std::array<std::string, FORM_FIELD_COUNT>& texts, std::optional<std::size_t> target,
         const json::Object* like = nullptr) const;
     PlannedEdit plan_delete(std::size_t position) const;
+    // Songs added at the end, as one change. Throws std::invalid_argument
+    // when there are none.
+    PlannedEdit plan_add_songs(std::vector<json::Value> songs) const;
     // The entries in song id order, stably. Throws when an id is no whole number.
     PlannedEdit plan_sort_by_id() const;
     // Tools for many songs at once (document_tools.cpp). Every entry lacking

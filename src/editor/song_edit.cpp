@@ -1,5 +1,6 @@
 #include "editor/song_edit.hpp"
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -75,6 +76,9 @@ std::string SongEdit::description() const {
                           [](const DeleteEdit&) { return std::string("1曲を削除"); },
                           [](const ReorderEdit&) { return std::string("song_idで並び替え"); },
                           [](const ManyUpdatesEdit& many) { return many.description; },
+                          [](const AddSongsEdit& add) {
+                              return "フォルダから追加（" + std::to_string(add.count) + "曲）";
+                          },
                       },
                       change);
 }
@@ -86,6 +90,9 @@ std::string SongEdit::name() const {
                           [](const DeleteEdit&) { return std::string("曲の削除"); },
                           [](const ReorderEdit&) { return std::string("song_idで並び替え"); },
                           [](const ManyUpdatesEdit& many) { return many.description; },
+                          [](const AddSongsEdit& add) {
+                              return "フォルダから追加（" + std::to_string(add.count) + "曲）";
+                          },
                       },
                       change);
 }
@@ -136,6 +143,18 @@ std::vector<const json::Value*> entries_after_switch(const json::Array& entries,
                            view[many.updates[i].position] = &updated[i];
                        }
                    },
+                   [&](const AddSongsEdit& add) {
+                       const auto at = view.begin() + offset(add.position);
+                       if (edit.in_effect) {
+                           view.erase(at, at + offset(add.count));
+                       } else {
+                           std::vector<const json::Value*> added;
+                           for (const json::Value& entry : add.entries) {
+                               added.push_back(&entry);
+                           }
+                           view.insert(at, added.begin(), added.end());
+                       }
+                   },
                },
                edit.change);
     return view;
@@ -181,6 +200,18 @@ void switch_edit(json::Array& entries, SongEdit& edit) {
                     switch_update(entries, update, in_effect);
                 }
             },
+            [&](AddSongsEdit& add) {
+                const auto at = entries.begin() + offset(add.position);
+                if (in_effect) {
+                    add.entries.assign(std::make_move_iterator(at),
+                                       std::make_move_iterator(at + offset(add.count)));
+                    entries.erase(at, at + offset(add.count));
+                } else {
+                    entries.insert(at, std::make_move_iterator(add.entries.begin()),
+                                   std::make_move_iterator(add.entries.end()));
+                    add.entries.clear();
+                }
+            },
         },
         edit.change);
     edit.in_effect = !in_effect;
@@ -204,6 +235,12 @@ std::optional<std::size_t> touched_position(const SongEdit& edit) {
             },
             [](const ReorderEdit&) -> std::optional<std::size_t> { return std::nullopt; },
             [](const ManyUpdatesEdit&) -> std::optional<std::size_t> { return std::nullopt; },
+            [&](const AddSongsEdit& add) -> std::optional<std::size_t> {
+                if (edit.in_effect && add.count > 0) {
+                    return add.position;
+                }
+                return std::nullopt;
+            },
         },
         edit.change);
 }

@@ -1,7 +1,7 @@
 // One change of the songs that can be taken back and made again. Each kind
 // keeps only what its inverse needs: an update the old values of the members
 // it changed, an add its position, a delete the entry and its position, a
-// re-order one index per song.
+// re-order one index per song, an add of many songs their position and count.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +37,14 @@ struct AddEdit {
     json::Value entry;
 };
 
+// Songs added at once at `position`, the end of the entries when they were
+// added; `entries` holds them while the add is not in effect.
+struct AddSongsEdit {
+    std::size_t position = 0;
+    std::vector<json::Value> entries;
+    std::size_t count = 0;
+};
+
 // The entry that stood at `position`; `entry` holds it while the delete is in effect.
 struct DeleteEdit {
     std::size_t position = 0;
@@ -56,7 +64,8 @@ struct ManyUpdatesEdit {
 };
 
 struct SongEdit {
-    std::variant<UpdateEdit, AddEdit, DeleteEdit, ReorderEdit, ManyUpdatesEdit> change;
+    std::variant<UpdateEdit, AddEdit, DeleteEdit, ReorderEdit, ManyUpdatesEdit, AddSongsEdit>
+        change;
     bool in_effect = false;
 
     // What the change does, for the status line: "1曲を更新" and the like.

@@ -14,7 +14,7 @@
 namespace mde::testing {
 
 struct AskedDialog {
-    std::string kind;  // "open", "save", "error", "yes_no", "yes_no_cancel"
+    std::string kind;  // "open", "save", "folder", "error", "yes_no", "yes_no_cancel"
     std::string title;
     std::string message;
     std::string default_extension;
@@ -26,7 +26,7 @@ struct AskedDialog {
 class FakeDialogs : public mde::Dialogs {
   public:
     std::vector<AskedDialog> asked;
-    // Answers for the file dialogs in order; nothing (or none left) cancels.
+    // Answers for the file and folder dialogs in order; nothing (or none left) cancels.
     std::deque<std::optional<std::string>> paths;
     std::deque<bool> yes_no_answers;
     // Answers for the yes/no/cancel questions in order; none left cancels.
@@ -41,6 +41,10 @@ class FakeDialogs : public mde::Dialogs {
                                              const std::string& default_extension,
                                              const std::vector<mde::FileType>& filetypes) override {
         record({"save", title, "", default_extension, filetypes, "", ""});
+        return next_path();
+    }
+    std::optional<std::string> ask_folder(const std::string& title) override {
+        record({"folder", title, "", "", {}, "", ""});
         return next_path();
     }
     void show_error(const std::string& title, const std::string& message) override {

@@ -62,13 +62,14 @@ TEST_F(StartupTest, MenuHoldsTheFileCommands) {
     EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "0", "-label"}), "ファイル(F)");
     EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "0", "-menu"}), menu);
     EXPECT_EQ(tk.call({menu, "cget", "-tearoff"}), "0");
-    EXPECT_EQ(tk.call({menu, "index", "end"}), "3");
+    EXPECT_EQ(tk.call({menu, "index", "end"}), "4");
     EXPECT_EQ(tk.call({menu, "entrycget", "0", "-label"}), "開く(O)...");
     EXPECT_EQ(tk.call({menu, "entrycget", "0", "-accelerator"}), "Ctrl+O");
     EXPECT_EQ(tk.call({menu, "entrycget", "1", "-label"}), "保存(S)");
     EXPECT_EQ(tk.call({menu, "entrycget", "1", "-accelerator"}), "Ctrl+S");
-    EXPECT_EQ(tk.call({menu, "type", "2"}), "separator");
-    EXPECT_EQ(tk.call({menu, "entrycget", "3", "-label"}), "終了(X)");
+    EXPECT_EQ(tk.call({menu, "entrycget", "2", "-label"}), "BMSフォルダから曲を追加(B)…");
+    EXPECT_EQ(tk.call({menu, "type", "3"}), "separator");
+    EXPECT_EQ(tk.call({menu, "entrycget", "4", "-label"}), "終了(X)");
     // Alt and the letter in brackets picks each: the underline is under it.
     const struct {
         std::string menu;
@@ -78,7 +79,8 @@ TEST_F(StartupTest, MenuHoldsTheFileCommands) {
                      {app->paths.menubar, "1", "E"},
                      {menu, "0", "O"},
                      {menu, "1", "S"},
-                     {menu, "3", "X"},
+                     {menu, "2", "B"},
+                     {menu, "4", "X"},
                      {app->paths.edit_menu, "0", "U"},
                      {app->paths.edit_menu, "1", "R"}};
     for (const auto& m : mnemonics) {
@@ -320,7 +322,7 @@ TEST_F(StartupTest, InfoLineWhenTkdndLoadsOnlyAtTheSecondCheck) {
 
 TEST_F(StartupTest, QuitDestroysTheWindowWithoutALogLine) {
     start();
-    tk.call({app->paths.file_menu, "invoke", "3"});
+    tk.call({app->paths.file_menu, "invoke", "end"});
     EXPECT_FALSE(tk.has_main_window());
     EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
 }

@@ -238,4 +238,53 @@ TEST_F(BmsHeaderTest, WhatCannotBeReadIsOneWarningAndNoValue) {
     }
 }
 
+// Adding whole songs reads on past the first three tags for the slot and the
+// level; the first three come out as the chart import reads them.
+TEST_F(BmsHeaderTest, ReadsOnForTheSlotAndTheLevel) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        Value title, subtitle, player, difficulty, playlevel;
+    } cases[] = {
+        {"all seven, any order",
+         "#PLAYER 3\n#GENRE G\n#TITLE T\n#ARTIST R\n#DIFFICULTY 4\n#PLAYLEVEL  12 \n"
+         "#SUBTITLE [ANOTHER]\n",
+         "T", "[ANOTHER]", "3", "4", "12"},
+        {"a title after the first three changes nothing",
+         "#TITLE A\n#GENRE G\n#ARTIST R\n#TITLE B\n#PLAYLEVEL 5\n",
+         "A",
+         {},
+         {},
+         {},
+         "5"},
+        {"a title before them still replaces",
+         "#TITLE A\n#TITLE B\n#GENRE G\n",
+         "B",
+         {},
+         {},
+         {},
+         {}},
+        {"tag words exact", "#PLAYLEVEL\t5\n#PLAYERS 3\n#DIFFICULTYX 2\n", {}, {}, {}, {}, {}},
+        {"level on line 501 unseen", on_line(501, "#PLAYLEVEL 7"), {}, {}, {}, {}, {}},
+        {"later level replaces", "#PLAYLEVEL 1\n#PLAYLEVEL 2\n", {}, {}, {}, {}, "2"},
+    };
+    for (const auto& c : cases) {
+        write_file("chart.bms", c.bytes);
+        const mde::BmsHeader header = mde::read_chart_header("chart.bms");
+        EXPECT_EQ(header.title, c.title) << c.name;
+        EXPECT_EQ(header.subtitle, c.subtitle) << c.name;
+        EXPECT_EQ(header.player, c.player) << c.name;
+        EXPECT_EQ(header.difficulty, c.difficulty) << c.name;
+        EXPECT_EQ(header.playlevel, c.playlevel) << c.name;
+        EXPECT_TRUE(header.read_ok) << c.name;
+    }
+}
+
+TEST_F(BmsHeaderTest, ReadingForSongsLogsNothingAndSaysWhy) {
+    const mde::BmsHeader header = mde::read_chart_header("missing.bms");
+    EXPECT_FALSE(header.read_ok);
+    EXPECT_EQ(header.error, "cannot open: missing.bms: No such file or directory");
+    EXPECT_FALSE(fs::exists(mde::LOG_FILE));
+}
+
 }  // namespace

@@ -348,4 +348,35 @@ TEST(Document, RevisionMovesOnAtEveryChangeToTheEntriesAndAtNothingElse) {
     changed("replace");
 }
 
+// Songs from chart folders come in at the end as one change, which undo
+// takes back whole and redo makes again, with the first added song to show.
+TEST(Document, SongsAddedTogetherAreOneChange) {
+    Document document = document_of(kThree);
+    const std::string before = whole(document);
+    std::vector<json::Value> songs;
+    songs.push_back(json::parse(R"({"song_id": 10, "title": "ten"})"));
+    songs.push_back(json::parse(R"({"song_id": 11, "title": "eleven"})"));
+
+    auto planned = document.plan_add_songs(std::move(songs));
+    std::vector<std::string> titles;
+    for (const json::Value* entry : planned.entries_after()) {
+        titles.push_back(mde::editor::text_form(entry->as_object().at("title")));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"five", "three", "nine", "ten", "eleven"}));
+    const EditResult added = document.commit(std::move(planned));
+    EXPECT_EQ(added.description, "フォルダから追加（2曲）");
+    EXPECT_EQ(added.position, std::optional<std::size_t>(3));
+    const std::string after = whole(document);
+
+    const EditResult undone = undo(document);
+    EXPECT_EQ(undone.description, "フォルダから追加（2曲）");
+    EXPECT_EQ(undone.position, std::nullopt);
+    EXPECT_EQ(whole(document), before);
+    EXPECT_EQ(document.plan_redo().entries_after().size(), 5U);
+    EXPECT_EQ(redo(document).position, std::optional<std::size_t>(3));
+    EXPECT_EQ(whole(document), after);
+
+    EXPECT_THROW((void)document.plan_add_songs({}), std::invalid_argument);
+}
+
 }  // namespace

@@ -1,0 +1,119 @@
+// Adding whole songs from their chart folders: the folder from the menu's
+// folder dialog or from a drop, read in steps behind a progress bar, looked
+// at in a window of its own, and the checked songs added at the end of the
+// database as one change.
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/app.hpp"
+#include "editor/dropped_paths.hpp"
+#include "editor/found_songs.hpp"
+#include "support/log.hpp"
+#include "support/paths.hpp"
+
+namespace mde {
+
+namespace {
+
+constexpr const char* kFolderAddWindow = ".folder_add";
+
+bool is_folder(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path_from_utf8(path), ignored);
+}
+
+}  // namespace
+
+void App::cmd_add_bms_folder() {
+    const std::optional<std::string> folder = dialogs_.ask_folder("曲フォルダを選択");
+    if (folder) {
+        _add_songs_from_folder(*folder);
+    }
+}
+
+bool App::_drop_folder(const std::vector<std::string>& dropped) {
+    for (const std::string& path : dropped) {
+        // A chart passes one of the chart rules by its name: that drop is an import.
+        if (editor::drop_area_takes(path)) {
+            return false;
+        }
+    }
+    for (const std::string& path : dropped) {
+        if (is_folder(path)) {
+            _add_songs_from_folder(path);
+            return true;
+        }
+    }
+    return false;
+}
+
+void App::_add_songs_from_folder(const std::string& folder) {
+    if (folder_add_) {
+        _retire_folder_add();
+    }
+    folder_add_ = std::make_unique<FolderAddWindow>(
+        tk_, kFolderAddWindow, folder, doc_.entries(), [this] { _add_found_songs(); },
+        [this] { _retire_folder_add(); });
+}
+
+void App::_retire_folder_add() {
+    // The window may be closing from inside one of its own commands: its
+    // controls go now, the object that runs the command after it returns.
+    tk_.call({"destroy", folder_add_->path()});
+    retired_folder_adds_.push_back(std::move(folder_add_));
+    if (reap_timer_.empty()) {
+        reap_timer_ = tk_.call({"after", "idle", callback([this] {
+                                    reap_timer_.clear();
+                                    retired_folder_adds_.clear();
+                                })});
+    }
+}
+
+void App::_add_found_songs() {
+    // The first added song is shown in the form: typed edits are asked about.
+    if (!_may_replace_form()) {
+        return;
+    }
+    FolderAddWindow& window = *folder_add_;
+    std::optional<editor::PlannedEdit> planned;
+    std::size_t count = 0;
+    try {
+        std::vector<json::Value> added = editor::entries_of_checked(window.songs(), doc_.entries());
+        count = added.size();
+        if (count == 0) {
+            return;
+        }
+        planned = doc_.plan_add_songs(std::move(added));
+    } catch (const std::exception& e) {
+        log(std::string("[ERROR] add from folder failed: ") + e.what());
+        dialogs_.show_error("エラー", std::string("フォルダから追加できません。\n") + e.what());
+        return;
+    }
+    std::string list_failure;
+    ListRows rows = _rows_or_none(planned->entries_after(), list_failure);
+    const editor::EditResult result = doc_.commit(std::move(*planned));
+
+    log("[INFO] added " + std::to_string(count) + " songs from folder: " + window.folder());
+    for (const editor::FoundSong& found : window.songs()) {
+        if (found.checked) {
+            for (const std::string& report : found.song.reports) {
+                log("[WARN] " + found.folder + ": " + report);
+            }
+        }
+    }
+    for (const std::string& unreadable : window.unreadable()) {
+        log("[WARN] " + unreadable);
+    }
+    _retire_folder_add();
+    _select_saved(std::move(rows), *result.position);
+    _update_edit_menu();
+    std::string text = std::to_string(count) + "曲を追加しました";
+    if (!list_failure.empty()) {
+        text += "（一覧を表示できません：" + list_failure + "）";
+    }
+    status(text);
+}
+
+}  // namespace mde
