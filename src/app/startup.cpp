@@ -11,7 +11,14 @@ void App::_add_tooltips() {
     _attach_tooltips();
     enable_dnd_if_possible();
 
-    std::optional<std::string> last_json = configured_last_json();
+    // A database named on the command line is opened as the open command
+    // opens it, in place of the last one.
+    std::optional<std::string> last_json;
+    if (start_path_) {
+        _open_path(*start_path_);
+    } else {
+        last_json = configured_last_json();
+    }
     if (last_json && !last_json->empty()) {
         try {
             // A path that cannot even be checked is reported like one that
