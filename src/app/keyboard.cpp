@@ -51,7 +51,7 @@ void App::_build_keyboard() {
         },
         2, 2, "widget direction"));
     const std::string traverse = commands_.back().name();
-    tk_.call({"bind", "all", "<Key-Tab>", tk::List{traverse, "%W", "next"}});
+    tk_.call({"bind", "all", "<<NextWindow>>", tk::List{traverse, "%W", "next"}});
     tk_.call({"bind", "all", "<<PrevWindow>>", tk::List{traverse, "%W", "previous"}});
 
     const std::string to_list = callback([this] { _search_to_list(); });

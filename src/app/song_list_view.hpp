@@ -57,10 +57,11 @@ class SongListView {
     std::string row_text(std::size_t row) const;
     std::string artist_text(std::size_t row) const;
 
-    // The width of the first column (id and title), which the user sets by
-    // dragging the divider between the headings.
-    int first_column_width() const;
-    void set_first_column_width(int width);
+    // The width of the artist column, which the user sets by dragging the
+    // divider between the headings; the first column (id and title) takes
+    // the rest of the list's width.
+    int artist_column_width() const;
+    void set_artist_column_width(int width);
     // The row at the top of the view, and how many rows fit wholly in it.
     std::size_t top_row() const noexcept { return top_; }
     std::size_t page_rows() const noexcept { return page_; }

@@ -89,7 +89,7 @@ void App::_save_window_place_later() {
 std::string App::_window_place_text() {
     return tk_.call({"wm", "geometry", "."}) + (_maximized() ? " maximized " : " ") +
            tk_.call({paths.main_pane, "sashpos", "0"}) + " " +
-           std::to_string(list_view_.first_column_width());
+           std::to_string(list_view_.artist_column_width());
 }
 
 void App::_save_window_place() {
@@ -103,7 +103,7 @@ void App::_save_window_place() {
     remember_window(
         maximized ? std::nullopt : std::optional<std::string>(tk_.call({"wm", "geometry", "."})),
         maximized, std::stoi(tk_.call({paths.main_pane, "sashpos", "0"})),
-        list_view_.first_column_width());
+        list_view_.artist_column_width());
 }
 
 }  // namespace mde

@@ -389,10 +389,10 @@ void App::_place_divider() {
         position = *saved_divider_;
     }
     tk_.call({paths.main_pane, "sashpos", "0", std::to_string(position)});
-    // The remembered divider between the list's columns, when the list
-    // leaves the artist some room beside it.
+    // The remembered divider between the list's columns: the artist
+    // column's width, when it leaves the id and title some room.
     if (saved_list_column_ && *saved_list_column_ > 0 && *saved_list_column_ < position - pad) {
-        list_view_.set_first_column_width(*saved_list_column_);
+        list_view_.set_artist_column_width(*saved_list_column_);
     }
     saved_place_ = _window_place_text();
 }

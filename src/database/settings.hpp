@@ -3,7 +3,7 @@
 // "recent_json", the databases opened or saved last, and the
 // window's last place: "window_geometry" ("WxH+X+Y", its place when not
 // maximized), "window_maximized" (true or false), "divider" (the list
-// pane's width in pixels) and "list_column" (the width of the list's first
+// pane's width in pixels) and "list_column" (the width of the list's artist
 // column, in pixels). Every other member is carried through in its place.
 #pragma once
 

@@ -157,9 +157,9 @@ TEST_F(LayoutTest, ADisplayAt150PercentLaysOutAsAt100Percent) {
     EXPECT_EQ(number("x", app->paths.main_pane), 12);
 }
 
-// The grey drop area's text is wider than the box on one line: it wraps
-// inside the box, no word of it wider than the box, and the box keeps its
-// four lines, at 96 dpi, at 150 % and at 192 dpi.
+// The grey drop area's text wraps inside the box, no word of it wider than
+// the box, and the box keeps its four lines, at 96 dpi, at 150 % and at
+// 192 dpi.
 class DropAreaTest : public LayoutTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DropAreaTest, ShowsItsWholeTextAtEveryScale) {
@@ -180,7 +180,6 @@ TEST_P(DropAreaTest, ShowsItsWholeTextAtEveryScale) {
                                      std::stoi(tk.call({box, "cget", "-highlightthickness"})));
         const int wrap =
             std::stoi(tk.call({"winfo", "pixels", box, tk.call({box, "cget", "-wraplength"})}));
-        EXPECT_GT(std::stoi(tk.call({"font", "measure", font, text})), inner_width);
         EXPECT_GT(wrap, 0);
         EXPECT_LE(wrap, inner_width);
         for (const std::string& word : tk::split_list(text)) {

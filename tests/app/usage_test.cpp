@@ -18,9 +18,7 @@ namespace {
 using mde::testing::AppTest;
 
 std::string source_file(const std::filesystem::path& relative) {
-    const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    std::ifstream in(root / relative, std::ios::binary);
+    std::ifstream in(std::filesystem::path(MDE_SOURCE_DIR) / relative, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -135,7 +135,7 @@ TEST_F(WindowPlaceTest, AResizedWindowIsWrittenBackWithTheOtherMembers) {
     EXPECT_FALSE(members.find("window_maximized")->as_bool());
     ASSERT_NE(members.find("list_column"), nullptr);
     EXPECT_EQ(std::to_string(members.find("list_column")->as_int64()),
-              tk.call({app->paths.listbox, "column", "#0", "-width"}));
+              tk.call({app->paths.listbox, "column", "artist", "-width"}));
     ASSERT_NE(members.find("theme"), nullptr);
     EXPECT_EQ(members.find("theme")->as_string(), "dark");
     // The search and the sort choice are not kept.
@@ -146,7 +146,7 @@ TEST_F(WindowPlaceTest, AResizedWindowIsWrittenBackWithTheOtherMembers) {
 TEST_F(WindowPlaceTest, TheListsColumnDividerIsRestored) {
     start_with_config(
         R"({"window_geometry": "1400x850+20+30", "divider": 400, "list_column": 150})");
-    EXPECT_EQ(tk.call({app->paths.listbox, "column", "#0", "-width"}), "150");
+    EXPECT_EQ(tk.call({app->paths.listbox, "column", "artist", "-width"}), "150");
     EXPECT_EQ(tk.call({app->paths.listbox, "heading", "artist", "-text"}), "アーティスト");
 }
 

@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-TITLE = "ざるびんてver1.0"
+WINDOW_CLASS = "MusicDataEditor"
 
 # Width, height, dots per inch (Tk's scaling follows the display's), config.json.
 CASES = [
@@ -64,7 +64,7 @@ def log_has(work, message):
 
 
 def editor_window(env):
-    found = run(env, "xdotool", "search", "--onlyvisible", "--name", TITLE)
+    found = run(env, "xdotool", "search", "--onlyvisible", "--class", WINDOW_CLASS)
     ids = found.stdout.split()
     return ids[0] if found.returncode == 0 and ids else None
 
