@@ -81,13 +81,13 @@ void SongListView::build(const std::string& parent, std::function<void()> on_sel
               "-yscrollcommand", tk::List{tree_scrolled}});
     tk_.call({path_, "heading", "#0", "-text", "曲", "-anchor", "w"});
     tk_.call({path_, "heading", "artist", "-text", "アーティスト", "-anchor", "w"});
-    // The artist column keeps its width (12 widths of "0" at first, then
+    // The artist column keeps its width (10 widths of "0" at first, then
     // where the user drags the divider); the id and title take the rest.
     const std::string em = tk_.call({"font", "measure", "TkDefaultFont", "0"});
     tk_.call(
-        {path_, "column", "#0", "-width", std::to_string(24 * std::stoi(em)), "-stretch", "1"});
+        {path_, "column", "#0", "-width", std::to_string(14 * std::stoi(em)), "-stretch", "1"});
     tk_.call(
-        {path_, "column", "artist", "-width", std::to_string(12 * std::stoi(em)), "-stretch", "0"});
+        {path_, "column", "artist", "-width", std::to_string(10 * std::stoi(em)), "-stretch", "0"});
     const std::string scroll_bar_moved =
         command([this](const std::vector<std::string>& args) { on_scroll_bar(args); }, 2, 3);
     tk_.call(

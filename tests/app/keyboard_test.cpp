@@ -42,8 +42,15 @@ class KeyboardTest : public AppTest {
 TEST_F(KeyboardTest, DownAndEnterInTheSearchGoToTheFirstRow) {
     for (const char* key : {"<Down>", "<Return>"}) {
         SCOPED_TRACE(key);
-        tk.call({"focus", "-force", app->paths.listbox});
-        tk.call({"event", "generate", app->paths.listbox, "<KeyPress-End>"});
+        // A click on the last row.
+        tk.call({"update"});
+        const std::string& list = app->paths.listbox;
+        const std::string last = tk::split_list(tk.call({list, "children", ""})).at(2);
+        const std::vector<std::string> box = tk::split_list(tk.call({list, "bbox", last}));
+        for (const char* event : {"<ButtonPress-1>", "<ButtonRelease-1>"}) {
+            tk.call({"event", "generate", list, event, "-x", "10", "-y",
+                     std::to_string(std::stoi(box.at(1)) + 2)});
+        }
         tk.process_events();
         ASSERT_EQ(app->form_view().var("title").get(), "three");
         press(app->paths.search_entry, key);

@@ -24,6 +24,14 @@ struct Box {
     int bottom;
 };
 
+// Tk keeps the scaling with the display, beyond a test's interpreter: a test
+// that changes it puts it back.
+struct ScalingBack {
+    tk::Interp& tk;
+    std::string scaling = tk.call({"tk", "scaling"});
+    ~ScalingBack() { tk.call({"tk", "scaling", scaling}); }
+};
+
 class LayoutTest : public AppTest {
   protected:
     int number(const char* what, const std::string& widget) {
@@ -133,12 +141,7 @@ TEST_F(LayoutTest, EveryControlIsWhollyInsideTheWindowAtItsMinimumSize) {
 // At 192 dpi (Tk's scaling 2.0 is 1.5 times that of 96 dpi) every size grows
 // with the fonts, so the window lays out as it does at 96 dpi.
 TEST_F(LayoutTest, ADisplayAt150PercentLaysOutAsAt100Percent) {
-    // Tk keeps the scaling with the display, beyond this test's interpreter.
-    struct ScalingBack {
-        tk::Interp& tk;
-        std::string scaling = tk.call({"tk", "scaling"});
-        ~ScalingBack() { tk.call({"tk", "scaling", scaling}); }
-    } scaling_back{tk};
+    const ScalingBack scaling_back{tk};
     tk.call({"tk", "scaling", "2.0"});
     start();
     app->fit_window({3840, 2160});
@@ -163,11 +166,7 @@ TEST_F(LayoutTest, ADisplayAt150PercentLaysOutAsAt100Percent) {
 class DropAreaTest : public LayoutTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DropAreaTest, ShowsItsWholeTextAtEveryScale) {
-    struct ScalingBack {
-        tk::Interp& tk;
-        std::string scaling = tk.call({"tk", "scaling"});
-        ~ScalingBack() { tk.call({"tk", "scaling", scaling}); }
-    } scaling_back{tk};
+    const ScalingBack scaling_back{tk};
     {
         tk.call({"tk", "scaling", GetParam()});
         start();
@@ -196,11 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, DropAreaTest, ::testing::Values("1.3333", "2.0"
 // and the arrows of the sort selector and of the scroll bars are 1.5 times
 // their size at 96 dpi.
 TEST_F(LayoutTest, AtScaling2TheRowsHoldTheirTextAndTheArrowsGrow) {
-    struct ScalingBack {
-        tk::Interp& tk;
-        std::string scaling = tk.call({"tk", "scaling"});
-        ~ScalingBack() { tk.call({"tk", "scaling", scaling}); }
-    } scaling_back{tk};
+    const ScalingBack scaling_back{tk};
     tk.call({"tk", "scaling", "2.0"});
     start();
     open({mde::testing::song(1, "Ågjpqy 夜明け"), mde::testing::song(2, "second")});

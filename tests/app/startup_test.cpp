@@ -255,7 +255,9 @@ TEST_F(StartupTest, BrokenSettingsFileIsWarnedAboutAndReplacedAtTheNextOpen) {
 
     dialogs.paths.push_back("music_data.json");
     app->cmd_open();
-    EXPECT_EQ(read_file("config.json"), native_lines("{\n  \"last_json\": \"music_data.json\"\n}"));
+    EXPECT_EQ(read_file("config.json"),
+              native_lines("{\n  \"last_json\": \"music_data.json\",\n  \"recent_json\": [\n"
+                           "    \"music_data.json\"\n  ]\n}"));
 }
 
 TEST_F(StartupTest, OneWarningWhenTkdndIsMissing) {
