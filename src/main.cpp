@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/app.hpp"
 #include "app/desktop_identity.hpp"
@@ -12,19 +13,40 @@
 #include "app/file_opener.hpp"
 #include "app/tk_dialogs.hpp"
 #include "app/tkdnd.hpp"
+#include "editor/command_line.hpp"
 #include "support/file_size_signal.hpp"
 #include "support/log.hpp"
 #include "support/tk/interp.hpp"
 #include "support/tk/tcl_library.hpp"
 
 #ifdef _WIN32
+#include <shellapi.h>
+
+#include "support/paths.hpp"
 #include "support/windows_api.hpp"
 #include "windows_tcl_library.hpp"
 #endif
 
 namespace {
 
-int run_editor(const char* argv0) {
+// Exit status of refused arguments, as command-line programs use it.
+constexpr int kUsageStatus = 2;
+
+void tell_refusal(const std::string& text) {
+    std::cerr << text << '\n';
+#ifdef _WIN32
+    // A windowed program has no console to write to.
+    const std::wstring wide = mde::path_from_utf8(text).wstring();
+    MessageBoxW(nullptr, wide.c_str(), L"music-data-editor", MB_OK | MB_ICONERROR);
+#endif
+}
+
+int run_editor(const char* argv0, const std::vector<std::string>& args) {
+    const mde::editor::CommandLine command_line = mde::editor::read_command_line(args);
+    if (command_line.refusal) {
+        tell_refusal(*command_line.refusal);
+        return kUsageStatus;
+    }
     mde::ignore_file_size_signal();
     try {
 #ifdef _WIN32
@@ -42,6 +64,9 @@ int run_editor(const char* argv0) {
         tk.set_failure_policy(mde::report_failures(dialogs));
         mde::DesktopFileOpener file_opener;
         mde::App app(tk, dialogs, file_opener, TK_DND_AVAILABLE);
+        if (command_line.path) {
+            app.open_at_start(*command_line.path);
+        }
         tk.main_loop();
     } catch (const std::exception& e) {
         mde::log(std::string("[FATAL] ") + e.what());
@@ -53,13 +78,23 @@ int run_editor(const char* argv0) {
 
 }  // namespace
 
-int main(int, char** argv) {
-    return run_editor(argv[0]);
+int main(int argc, char** argv) {
+    return run_editor(argv[0], std::vector<std::string>(argv + 1, argv + argc));
 }
 
 #ifdef _WIN32
-// A windowed program on Windows starts here.
+// A windowed program on Windows starts here. The arguments are read from the
+// wide command line: a file dropped on the program or opened with it may have
+// a name that the ANSI code page cannot hold.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    return run_editor(__argv != nullptr ? __argv[0] : nullptr);
+    std::vector<std::string> args;
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) {
+            args.push_back(mde::path_to_utf8(std::filesystem::path(wide[i])));
+        }
+        LocalFree(wide);
+    }
+    return run_editor(__argv != nullptr ? __argv[0] : nullptr, args);
 }
 #endif

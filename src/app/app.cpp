@@ -1,7 +1,9 @@
 #include "app/app.hpp"
 
+#include "app/scaled_style.hpp"
 #include "app/tkdnd.hpp"
 #include "editor/song_list.hpp"
+#include "editor/text_form.hpp"
 #include "support/log.hpp"
 #include "support/tk/typed_characters.hpp"
 
@@ -15,23 +17,40 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
       dialogs_(dialogs),
       file_opener_(file_opener),
       dnd_enabled_(tk_dnd_available),
-      list_view_(tk, paths.listbox, filtered_indices_,
-                 [this](std::string& out, std::size_t position) {
-                     if (position < doc_.entries().size()) {
-                         editor::append_row_text(out, doc_.entries()[position]);
-                     }
-                 }),
+      list_view_(
+          tk, paths.listbox, filtered_indices_,
+          [this](std::string& out, std::size_t position) {
+              if (position < doc_.entries().size()) {
+                  editor::append_row_text(out, doc_.entries()[position]);
+              }
+          },
+          [this](std::string& out, std::size_t position) {
+              // Rows are made only of entries that are objects.
+              if (position < doc_.entries().size()) {
+                  const json::Value* artist = doc_.entries()[position].as_object().find("artist");
+                  if (artist != nullptr) {
+                      editor::append_text_form(out, *artist);
+                  }
+              }
+          }),
       form_(tk, paths, form_model_),
       about_window_(tk) {
     tk::take_typed_characters_whole(tk_);  // before any field exists
+    // Hidden until its size and place are settled (_restore_window_place).
+    tk_.call({"wm", "withdraw", "."});
     tk_.call({"wm", "title", ".", APP_TITLE});
+    scale_theme_to_display(tk_);
     _build_menu();
     _build_ui();
+    _build_keyboard();
     const editor::Size screen{std::stoi(tk_.call({"winfo", "screenwidth", "."})),
                               std::stoi(tk_.call({"winfo", "screenheight", "."}))};
     fit_window(screen);
     _restore_window_place(screen);
     _check_dnd();
+    if (tk_.call({"wm", "state", "."}) == "withdrawn") {
+        tk_.call({"wm", "deiconify", "."});
+    }
 }
 
 App::~App() {
@@ -89,6 +108,8 @@ std::string App::_key_callback(std::function<void()> fn) {
 void App::status(std::string_view text) {
     status_var.set(text);
     log("[STATUS] " + std::string(text));
+    // Every command that changes the file or the songs reports here.
+    _update_file_state();
 }
 
 void App::cmd_about() {
@@ -96,7 +117,11 @@ void App::cmd_about() {
 }
 
 void App::open_log() {
-    file_opener_.open(LOG_FILE);
+    if (const std::optional<std::string> reason = file_opener_.open(LOG_FILE)) {
+        log("[WARN] log could not be opened: " + *reason);
+        // Shown where it is seen, without a second log line.
+        status_var.set("ログを開けませんでした：" + *reason);
+    }
 }
 
 }  // namespace mde

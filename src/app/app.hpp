@@ -59,6 +59,15 @@ class App {
     // have unsaved changes.
     void cmd_open();
     void cmd_save();
+    // "名前を付けて保存": the save dialog; the chosen path becomes the
+    // database's file, and the save goes there.
+    void cmd_save_as();
+    // Opens a database of the recent files' menu, or one dropped on the
+    // window, after the unsaved-changes question.
+    void open_recent(const std::string& path);
+    // The database named on the command line, opened by the start-up step
+    // instead of the last one.
+    void open_at_start(std::string path) { start_path_ = std::move(path); }
     void load_json(const std::string& path);
     // "終了" and the window's close button: asks first when the songs have
     // unsaved changes, then destroys the window.
@@ -72,6 +81,8 @@ class App {
     // ヘルプ → バージョン情報: opens the window, or brings it to the front.
     void cmd_about();
     AboutWindow& about_window() noexcept { return about_window_; }
+    // ヘルプ → 使い方 (F1): how the editor is used, in a window of its own.
+    void cmd_usage();
 
     // Shows text in the status line and logs it.
     void status(std::string_view text);
@@ -215,11 +226,35 @@ class App {
     // Ctrl+C / cut in a field that holds a text back: the held text goes to
     // the clipboard. True when it did.
     bool _copy_held_text(std::size_t field, bool cut);
+    // The status bar's right side: the database's file name, and "●未保存"
+    // while the songs differ from the file.
+    void _update_file_state();
     // Whether the songs may be dropped now: nothing unsaved, or the user
     // saved them (successfully) or chose not to.
     bool _may_drop_changes();
+    // Loads `path` and records it in the settings; a failure is logged and
+    // shown. Whether it opened.
+    bool _open_path(const std::string& path);
+    // The recent files' menu, filled afresh from the settings each time it opens.
+    void _fill_recent_menu();
+    // Binds Ctrl and a letter, in either case, to `plain`, and with Shift to
+    // `shifted`: Caps Lock changes the letter's case, not the Shift bit.
+    void _bind_shifted_key(char letter, std::function<void()> plain, std::function<void()> shifted);
 
     void _build_menu();
+    // The keyboard's way through the window: Tab's order, the search field's
+    // way down to the list, Ctrl+A in the fields, and the right-click menus.
+    void _build_keyboard();
+    // The main window's Tab stops in their order.
+    std::vector<std::string> _tab_order() const;
+    // Tab (forward) or Shift+Tab from `widget`.
+    void _traverse(const std::string& widget, bool forward);
+    // The focus in `widget`, scrolled into view when the form holds it.
+    void _focus_and_show(const std::string& widget);
+    // From the search field: the list takes the focus with its first row selected.
+    void _search_to_list();
+    void _post_field_menu(const std::string& field, int x, int y);
+    void _post_row_menu(int x, int y, int root_x, int root_y);
     // Ctrl+F: the search field takes the focus with its text selected.
     void _focus_search();
     void _build_ui();
@@ -236,6 +271,10 @@ class App {
     void _save_window_place_later();
     void _save_window_place();
     std::string _window_place_text();
+    bool _maximized();
+    void _set_maximized();
+    // The menu bar's height where it stands above the window's own area (X11).
+    int _menu_bar_height();
     void _build_bms_drop_area();
     void _attach_tooltips();
     // Imports the first path the drop area or the hint label takes.
@@ -274,12 +313,16 @@ class App {
     EntryFormView form_;
     std::unique_ptr<DropTargets> drop_targets_;
     std::vector<std::unique_ptr<tk::TooltipHelper>> tooltips_;
+    std::optional<std::string> start_path_;
+    std::string recent_command_;  // opens the recent file it is given
+    std::string menu_field_;      // the field whose right-click menu is up
     std::string startup_timer_;
     bool startup_done_ = false;
     editor::WindowSizes window_sizes_;
     bool divider_placed_ = false;
     int divider_pane_width_ = 0;  // the main area's width the divider was last fitted to
     std::optional<int> saved_divider_;
+    std::optional<int> saved_list_column_;
     // The place last written (or found at start), as _window_place_text().
     std::string saved_place_;
     std::string place_timer_;

@@ -32,6 +32,13 @@ bool exists_or_logged(const std::string& path) {
 }  // namespace
 
 void App::_build_bms_drop_area() {
+    // The box is 40 widths of "0" wide: its text wraps inside it, at every
+    // scale, and the box keeps at least its 4 lines.
+    constexpr int kBoxCharacters = 40;
+    const std::string font = tk_.call({paths.frame_bms_drop, "cget", "-font"});
+    const int zero_width = std::stoi(tk_.call({"font", "measure", font, "0"}));
+    tk_.call({paths.frame_bms_drop, "configure", "-wraplength",
+              std::to_string(kBoxCharacters * zero_width), "-justify", "center"});
     tk_.call(
         {"bind", paths.frame_bms_drop, "<ButtonPress-1>", callback([this] { _bms_pick_file(); })});
     // The platform's own drops where it has them (Windows), else tkdnd's.
@@ -95,8 +102,15 @@ void App::on_drop_files(const std::string& data) {
     _drop_on_hint_label(tkdnd_dropped_paths(data));
 }
 
+// A database among the dropped files is opened as one, after the
+// unsaved-changes question; whichever the drop names first, a database or a
+// chart, is taken.
 void App::_drop_on_area(const std::vector<std::string>& dropped) {
     for (const std::string& path : dropped) {
+        if (editor::is_database_path(path)) {
+            open_recent(path);
+            return;
+        }
         if (editor::drop_area_takes(path)) {
             _bms_apply_file(path);
             return;
@@ -107,6 +121,10 @@ void App::_drop_on_area(const std::vector<std::string>& dropped) {
 
 void App::_drop_on_hint_label(const std::vector<std::string>& dropped) {
     for (const std::string& path : dropped) {
+        if (editor::is_database_path(path)) {
+            open_recent(path);
+            return;
+        }
         if (editor::hint_label_takes(path) && exists_or_logged(path)) {
             apply_bms(path);
             return;

@@ -40,14 +40,19 @@ void App::cmd_open() {
     if (!path) {
         return;
     }
+    _open_path(*path);
+}
+
+bool App::_open_path(const std::string& path) {
     try {
-        load_json(*path);
+        load_json(path);
     } catch (const std::exception& e) {
         log(std::string("[ERROR] open failed: ") + e.what());
         dialogs_.show_error("エラー", std::string("JSONの読み込みに失敗しました。\n") + e.what());
-        return;
+        return false;
     }
-    remember_last_json(*path);
+    remember_database(path);
+    return true;
 }
 
 void App::load_json(const std::string& path) {
@@ -113,7 +118,7 @@ void App::cmd_save() {
         log(std::string("[ERROR] save failed: ") + e.what());
         dialogs_.show_error("エラー", std::string("保存に失敗しました。\n") + e.what());
     }
-    remember_last_json(path);
+    remember_database(path);
 }
 
 }  // namespace mde

@@ -4,8 +4,8 @@
 
 namespace mde {
 
-void DesktopFileOpener::open(const std::string& path) noexcept {
-    open_with_desktop(path);
+std::optional<std::string> DesktopFileOpener::open(const std::string& path) noexcept {
+    return open_with_desktop(path);
 }
 
 }  // namespace mde

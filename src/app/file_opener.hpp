@@ -2,6 +2,7 @@
 // Behind an interface so that tests see what would be opened.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace mde {
@@ -9,13 +10,14 @@ namespace mde {
 class FileOpener {
   public:
     virtual ~FileOpener() = default;
-    // Never fails: a file that cannot be opened is passed over.
-    virtual void open(const std::string& path) noexcept = 0;
+    // Nothing when the file was handed on; otherwise why not, for the user.
+    // Never throws.
+    virtual std::optional<std::string> open(const std::string& path) noexcept = 0;
 };
 
 class DesktopFileOpener : public FileOpener {
   public:
-    void open(const std::string& path) noexcept override;
+    std::optional<std::string> open(const std::string& path) noexcept override;
 };
 
 }  // namespace mde

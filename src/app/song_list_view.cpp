@@ -41,12 +41,13 @@ long long floor_div(long long a, long long b) {
 }  // namespace
 
 SongListView::SongListView(tk::Interp& tk, std::string path, const std::vector<std::size_t>& rows,
-                           RowText row_text)
+                           RowText row_text, RowText artist_text)
     : tk_(tk),
       path_(std::move(path)),
       scroll_(path_ + "_scroll"),
       rows_(rows),
-      row_text_(std::move(row_text)) {}
+      row_text_(std::move(row_text)),
+      artist_text_(std::move(artist_text)) {}
 
 std::string SongListView::command(std::function<void(const std::vector<std::string>&)> fn,
                                   int min_args, int max_args) {
@@ -68,8 +69,18 @@ void SongListView::build(const std::string& parent, std::function<void()> on_sel
                        tk::List{"Treeitem.text", "-side", "left", "-sticky", ""}}});
     const std::string tree_scrolled =
         command([this](const std::vector<std::string>& args) { on_tree_scrolled(args[0]); }, 2, 2);
-    tk_.call({"ttk::treeview", path_, "-style", "SongList.Treeview", "-show", "tree", "-selectmode",
-              "browse", "-columns", "", "-yscrollcommand", tk::List{tree_scrolled}});
+    tk_.call({"ttk::treeview", path_, "-style", "SongList.Treeview", "-show",
+              tk::List{"tree", "headings"}, "-selectmode", "browse", "-columns", tk::List{"artist"},
+              "-yscrollcommand", tk::List{tree_scrolled}});
+    tk_.call({path_, "heading", "#0", "-text", "曲", "-anchor", "w"});
+    tk_.call({path_, "heading", "artist", "-text", "アーティスト", "-anchor", "w"});
+    // The artist column keeps its width (10 widths of "0" at first, then
+    // where the user drags the divider); the id and title take the rest.
+    const std::string em = tk_.call({"font", "measure", "TkDefaultFont", "0"});
+    tk_.call(
+        {path_, "column", "#0", "-width", std::to_string(14 * std::stoi(em)), "-stretch", "1"});
+    tk_.call(
+        {path_, "column", "artist", "-width", std::to_string(10 * std::stoi(em)), "-stretch", "0"});
     const std::string scroll_bar_moved =
         command([this](const std::vector<std::string>& args) { on_scroll_bar(args); }, 2, 3);
     tk_.call(
@@ -165,6 +176,20 @@ std::string SongListView::row_text(std::size_t row) const {
     return text;
 }
 
+std::string SongListView::artist_text(std::size_t row) const {
+    std::string text;
+    artist_text_(text, rows_.at(row));
+    return text;
+}
+
+int SongListView::artist_column_width() const {
+    return static_cast<int>(to_number(tk_.call({path_, "column", "artist", "-width"})));
+}
+
+void SongListView::set_artist_column_width(int width) {
+    tk_.call({path_, "column", "artist", "-width", std::to_string(width)});
+}
+
 void SongListView::scroll_to(std::size_t row) {
     top_ = row;
     refill();
@@ -209,12 +234,17 @@ void SongListView::refill() {
     const tk::Word end("end");
     const tk::Word id_option("-id");
     const tk::Word text_option("-text");
+    const tk::Word values_option("-values");
     std::string text;
+    std::string artist;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t position = rows_[top_ + i];
         text.clear();
         row_text_(text, position);
-        tk_.call({tree, insert, root, end, id_option, std::to_string(position), text_option, text});
+        artist.clear();
+        artist_text_(artist, position);
+        tk_.call({tree, insert, root, end, id_option, std::to_string(position), text_option, text,
+                  values_option, tk::List{artist}});
         made_.push_back(position);
     }
     tk_.call({path_, "yview", "moveto", "0"});
@@ -406,7 +436,10 @@ std::optional<tk::TipSpot> SongListView::cut_row_at(int x, int y) {
         return std::nullopt;
     }
     const std::size_t row = made_top_ + static_cast<std::size_t>(made - made_.begin());
-    const std::vector<std::string> box = tk::split_list(tk_.call({path_, "bbox", item, "#0"}));
+    const bool in_artist =
+        tk_.call({path_, "identify", "column", std::to_string(x), std::to_string(y)}) == "#1";
+    const std::vector<std::string> box =
+        tk::split_list(tk_.call({path_, "bbox", item, in_artist ? "artist" : "#0"}));
     if (box.size() != 4) {
         return std::nullopt;
     }
@@ -414,14 +447,14 @@ std::optional<tk::TipSpot> SongListView::cut_row_at(int x, int y) {
     if (font.empty()) {
         font = "TkDefaultFont";
     }
-    std::string text = row_text(row);
+    std::string text = in_artist ? artist_text(row) : row_text(row);
     const auto [pad_left, pad_right] = item_padding(tk_, path_);
     const long long room = to_number(box[2]) - pad_left - pad_right;
     if (to_number(tk_.call({"font", "measure", font, "-displayof", path_, text})) <= room) {
         return std::nullopt;
     }
-    return tk::TipSpot{std::to_string(row), std::move(text), static_cast<int>(to_number(box[0])),
-                       static_cast<int>(to_number(box[1]))};
+    return tk::TipSpot{std::to_string(row) + (in_artist ? " artist" : ""), std::move(text),
+                       static_cast<int>(to_number(box[0])), static_cast<int>(to_number(box[1]))};
 }
 
 }  // namespace mde

@@ -1,5 +1,6 @@
-// The song list's widget: a one-column tree without headings that holds items
-// only for the rows in view. The rows themselves are a list of positions in
+// The song list's widget: a tree of two columns, the row's text (id and
+// title) and the artist, under headings whose divider the user can drag. It
+// holds items only for the rows in view. The rows themselves are a list of positions in
 // the database that the view reads and never copies; its scroll bar is driven
 // from the whole list, and its selection is a row of the whole list, so
 // neither depends on how many items the tree holds. Scrolling, resizing and
@@ -28,8 +29,9 @@ class SongListView {
 
     // `rows` is the list: element r is the position of the entry that row r
     // shows. It must outlive the view; after every change to it, show().
+    // `artist_text` appends the text of the artist column.
     SongListView(tk::Interp& tk, std::string path, const std::vector<std::size_t>& rows,
-                 RowText row_text);
+                 RowText row_text, RowText artist_text);
     SongListView(const SongListView&) = delete;
     SongListView& operator=(const SongListView&) = delete;
 
@@ -53,6 +55,13 @@ class SongListView {
     // Reading the list as it is shown.
     std::size_t row_count() const noexcept { return rows_.size(); }
     std::string row_text(std::size_t row) const;
+    std::string artist_text(std::size_t row) const;
+
+    // The width of the artist column, which the user sets by dragging the
+    // divider between the headings; the first column (id and title) takes
+    // the rest of the list's width.
+    int artist_column_width() const;
+    void set_artist_column_width(int width);
     // The row at the top of the view, and how many rows fit wholly in it.
     std::size_t top_row() const noexcept { return top_; }
     std::size_t page_rows() const noexcept { return page_; }
@@ -90,7 +99,7 @@ class SongListView {
     void on_scroll_bar(const std::vector<std::string>& args);
     void on_tree_scrolled(const std::string& first);
     void on_resize();
-    // The row under the point (x, y) of the tree, when its text is cut.
+    // The row's cell under the point (x, y) of the tree, when its text is cut.
     std::optional<tk::TipSpot> cut_row_at(int x, int y);
 
     tk::Interp& tk_;
@@ -98,6 +107,7 @@ class SongListView {
     std::string scroll_;
     const std::vector<std::size_t>& rows_;
     RowText row_text_;
+    RowText artist_text_;
     std::function<void()> on_select_;
     std::vector<tk::Command> commands_;
     bool aqua_ = false;

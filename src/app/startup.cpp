@@ -11,10 +11,21 @@ void App::_add_tooltips() {
     _attach_tooltips();
     enable_dnd_if_possible();
 
-    std::optional<std::string> last_json = configured_last_json();
     // The user was quicker than this step: songs added, or a database opened
-    // or saved, are the user's work, which the last database must not replace.
+    // or saved, are the user's work, which no database opened here may replace.
     const bool user_work = doc_.unsaved() || doc_.can_undo() || doc_.path().has_value();
+    // A database named on the command line is opened as the open command
+    // opens it, in place of the last one.
+    std::optional<std::string> last_json;
+    if (start_path_ && user_work) {
+        log("[INFO] database named at start not opened: the songs were changed or a database "
+            "was opened before start-up ended: " +
+            *start_path_);
+    } else if (start_path_) {
+        _open_path(*start_path_);
+    } else {
+        last_json = configured_last_json();
+    }
     if (last_json && !last_json->empty() && user_work) {
         log("[INFO] last database not opened: the songs were changed or a database was opened "
             "before start-up ended: " +

@@ -9,11 +9,18 @@ namespace mde {
 struct WidgetPaths {
     const std::string menubar = ".menubar";
     const std::string file_menu = ".menubar.file";
+    const std::string recent_menu = ".menubar.file.recent";
     const std::string edit_menu = ".menubar.edit";
     const std::string tools_menu = ".menubar.tools";
     const std::string check_window = ".check_window";
     const std::string bulk_dialog = ".bulk_change";
     const std::string help_menu = ".menubar.help";
+    // The right-click menus of a text field and of a list row.
+    const std::string field_menu = ".field_menu";
+    const std::string row_menu = ".row_menu";
+    // The window that shows how the editor is used (ヘルプ → 使い方).
+    const std::string usage_window = ".usage";
+    const std::string usage_text = usage_window + ".text";
     const std::string top_bar = ".top_bar";
     const std::string sort_label = ".top_bar.sort_label";
     const std::string sort_combo = ".top_bar.sort_combo";
@@ -52,6 +59,7 @@ struct WidgetPaths {
     const std::string status_bar = ".status_bar";
     const std::string status_label = ".status_bar.status_label";
     const std::string open_log_btn = ".status_bar.open_log_btn";
+    const std::string file_state_label = ".status_bar.file_state_label";
 
     // The field of a form key ("e_" and the key) and its label ("l_" and the key).
     std::string field_of(std::string_view key) const { return form + ".e_" + std::string(key); }

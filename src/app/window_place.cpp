@@ -1,6 +1,8 @@
 // The window's place and the divider, kept in the settings file: restored at
-// start when they fit the screen, written back a moment after the user moves
-// or resizes the window or drags the divider.
+// start when most of the window is on the screen, written back a moment after
+// the user moves, resizes or maximizes the window or drags the divider. The
+// window stays hidden until its place is settled, so the window manager
+// never places a window that grows afterwards.
 #include <string>
 
 #include "app/app.hpp"
@@ -21,14 +23,28 @@ constexpr const char* kSaveDelayMs = "500";
 void App::_restore_window_place(editor::Size screen) {
     const WindowSettings saved = configured_window();
     saved_divider_ = saved.divider;
+    saved_list_column_ = saved.list_column;
+    std::optional<editor::Placement> placement;
     if (saved.geometry) {
-        const std::optional<editor::Placement> placement = editor::parse_geometry(*saved.geometry);
-        if (!placement) {
+        const std::optional<editor::Placement> parsed = editor::parse_geometry(*saved.geometry);
+        if (!parsed) {
             log("[WARN] config load failed: window_geometry \"" + *saved.geometry +
                 "\" is not WxH+X+Y");
-        } else if (editor::fits_screen(*placement, screen, window_sizes_.minimum)) {
-            tk_.call({"wm", "geometry", ".", *saved.geometry});
+        } else {
+            placement = editor::restored_placement(*parsed, screen, window_sizes_.minimum);
         }
+    }
+    if (!placement) {
+        // The menu bar and the window manager's title bar stand above the
+        // window's own area: the room the sizes left for them is shared out
+        // above and below.
+        placement = editor::centered_placement(window_sizes_.initial, screen,
+                                               editor::SCREEN_MARGIN_HEIGHT + _menu_bar_height());
+    }
+    tk_.call({"wm", "geometry", ".",
+              editor::geometry_text(placement->size, placement->x, placement->y)});
+    if (saved.maximized) {
+        _set_maximized();
     }
     std::vector<std::string> tags = tk::split_list(tk_.call({"bindtags", "."}));
     tags.insert(tags.begin() + 1, kPlaceTag);
@@ -36,6 +52,25 @@ void App::_restore_window_place(editor::Size screen) {
     const std::string later = callback([this] { _save_window_place_later(); });
     tk_.call({"bind", kPlaceTag, "<Configure>", later});
     tk_.call({"bind", paths.main_pane, "<ButtonRelease-1>", later});
+    // The list's column divider, dragged in the headings.
+    tk_.call({"bind", paths.listbox, "<ButtonRelease-1>", later});
+}
+
+// X11 window managers maximize through the window's state hint; Windows and
+// macOS through the window's own state.
+bool App::_maximized() {
+    if (tk_.call({"tk", "windowingsystem"}) == "x11") {
+        return tk_.call({"wm", "attributes", ".", "-zoomed"}) == "1";
+    }
+    return tk_.call({"wm", "state", "."}) == "zoomed";
+}
+
+void App::_set_maximized() {
+    if (tk_.call({"tk", "windowingsystem"}) == "x11") {
+        tk_.call({"wm", "attributes", ".", "-zoomed", "1"});
+    } else {
+        tk_.call({"wm", "state", ".", "zoomed"});
+    }
 }
 
 void App::_save_window_place_later() {
@@ -55,7 +90,9 @@ void App::_save_window_place_later() {
 }
 
 std::string App::_window_place_text() {
-    return tk_.call({"wm", "geometry", "."}) + " " + tk_.call({paths.main_pane, "sashpos", "0"});
+    return tk_.call({"wm", "geometry", "."}) + (_maximized() ? " maximized " : " ") +
+           tk_.call({paths.main_pane, "sashpos", "0"}) + " " +
+           std::to_string(list_view_.artist_column_width());
 }
 
 void App::_save_window_place() {
@@ -64,8 +101,12 @@ void App::_save_window_place() {
         return;
     }
     saved_place_ = place;
-    remember_window(tk_.call({"wm", "geometry", "."}),
-                    std::stoi(tk_.call({paths.main_pane, "sashpos", "0"})));
+    const bool maximized = _maximized();
+    // A maximized window keeps the place it is restored to.
+    remember_window(
+        maximized ? std::nullopt : std::optional<std::string>(tk_.call({"wm", "geometry", "."})),
+        maximized, std::stoi(tk_.call({paths.main_pane, "sashpos", "0"})),
+        list_view_.artist_column_width());
 }
 
 }  // namespace mde

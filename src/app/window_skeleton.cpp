@@ -7,6 +7,7 @@
 #include "app/app.hpp"
 #include "app/menu_label.hpp"
 #include "editor/window_geometry.hpp"
+#include "support/paths.hpp"
 #include "support/tk/text.hpp"
 
 namespace mde {
@@ -31,6 +32,14 @@ void App::_build_menu() {
               mnemonic_index("開く(O)..."), "-accelerator", "Ctrl+O", "-command", open});
     tk_.call({file_menu, "add", "command", "-label", "保存(S)", "-underline",
               mnemonic_index("保存(S)"), "-accelerator", "Ctrl+S", "-command", save});
+    tk_.call({file_menu, "add", "command", "-label", "名前を付けて保存(A)...", "-underline",
+              mnemonic_index("名前を付けて保存(A)..."), "-accelerator", "Ctrl+Shift+S", "-command",
+              callback([this] { cmd_save_as(); })});
+    tk_.call({"menu", paths.recent_menu, "-tearoff", "0", "-postcommand",
+              callback([this] { _fill_recent_menu(); })});
+    tk_.call({file_menu, "add", "cascade", "-label", "最近使ったファイル(R)", "-underline",
+              mnemonic_index("最近使ったファイル(R)"), "-menu", paths.recent_menu});
+    _fill_recent_menu();
     const std::string add_folder = callback([this] { cmd_add_bms_folder(); });
     tk_.call({file_menu, "add", "command", "-label", "BMSフォルダから曲を追加(B)…", "-underline",
               mnemonic_index("BMSフォルダから曲を追加(B)…"), "-command", add_folder});
@@ -52,6 +61,9 @@ void App::_build_menu() {
     tk_.call({"menu", paths.help_menu, "-tearoff", "0"});
     tk_.call({menubar, "add", "cascade", "-label", "ヘルプ(H)", "-underline",
               mnemonic_index("ヘルプ(H)"), "-menu", paths.help_menu});
+    tk_.call({paths.help_menu, "add", "command", "-label", "使い方(H)", "-underline",
+              mnemonic_index("使い方(H)"), "-accelerator", "F1", "-command",
+              callback([this] { cmd_usage(); })});
     tk_.call({paths.help_menu, "add", "command", "-label", "バージョン情報(A)...", "-underline",
               mnemonic_index("バージョン情報(A)..."), "-command",
               callback([this] { cmd_about(); })});
@@ -60,34 +72,50 @@ void App::_build_menu() {
     tk_.call({"wm", "protocol", ".", "WM_DELETE_WINDOW", quit});
     // The accelerator texts are only labels; these bindings make the keys
     // work whichever control has the focus. The letters mean the same in
-    // either case (Shift or Caps Lock), but for z: with Shift it is redo.
+    // either case (Shift or Caps Lock), but for s and z: with Shift they are
+    // save as and redo.
     // While a modal dialog holds the grab they do nothing (_key_callback).
-    const std::string save_key = _key_callback([this] { cmd_save(); });
     const std::string open_key = _key_callback([this] { cmd_open(); });
     const std::string new_key = _key_callback([this] { cmd_new(); });
     const std::string find_key = _key_callback([this] { _focus_search(); });
+    const std::string usage_key = _key_callback([this] { cmd_usage(); });
     const std::string redo_key = _key_callback([this] { _undo_key(true); });
     const std::pair<const char*, const std::string*> keys[] = {
-        {"<Control-s>", &save_key}, {"<Control-S>", &save_key}, {"<Control-o>", &open_key},
-        {"<Control-O>", &open_key}, {"<Control-n>", &new_key},  {"<Control-N>", &new_key},
-        {"<Control-f>", &find_key}, {"<Control-F>", &find_key}, {"<Control-y>", &redo_key},
-        {"<Control-Y>", &redo_key}};
+        {"<Control-o>", &open_key}, {"<Control-O>", &open_key}, {"<Control-n>", &new_key},
+        {"<Control-N>", &new_key},  {"<F1>", &usage_key},       {"<Control-f>", &find_key},
+        {"<Control-F>", &find_key}, {"<Control-y>", &redo_key}, {"<Control-Y>", &redo_key}};
     for (const auto& [event, command] : keys) {
         tk_.call({"bind", "all", event, *command});
     }
-    // Caps Lock gives Z without Shift, and Shift with Caps Lock gives z: the
-    // Shift bit of the key's state tells undo from redo, not the letter.
+    _bind_shifted_key(
+        's', [this] { cmd_save(); }, [this] { cmd_save_as(); });
+    _bind_shifted_key(
+        'z', [this] { _undo_key(false); }, [this] { _undo_key(true); });
+}
+
+// Caps Lock gives Z without Shift, and Shift with Caps Lock gives z: the
+// Shift bit of the key's state tells the two commands apart, not the letter.
+void App::_bind_shifted_key(char letter, std::function<void()> plain,
+                            std::function<void()> shifted) {
     constexpr int kShiftBit = 1;
     commands_.push_back(tk_.command(
-        [this](const std::vector<std::string>& args) {
+        [this, plain = std::move(plain),
+         shifted = std::move(shifted)](const std::vector<std::string>& args) {
             if (tk_.call({"grab", "current"}).empty()) {
-                _undo_key((std::stoi(args.at(0)) & kShiftBit) != 0);
+                if ((std::stoi(args.at(0)) & kShiftBit) != 0) {
+                    shifted();
+                } else {
+                    plain();
+                }
             }
             return std::string();
         },
         1, 1, "state"));
-    for (const char* event : {"<Control-z>", "<Control-Z>"}) {
-        tk_.call({"bind", "all", event, tk::List{commands_.back().name(), "%s"}});
+    const char lower[] = {letter, '\0'};
+    const char upper[] = {static_cast<char>(letter - 'a' + 'A'), '\0'};
+    for (const char* key : {lower, upper}) {
+        tk_.call({"bind", "all", std::string("<Control-") + key + ">",
+                  tk::List{commands_.back().name(), "%s"}});
     }
 }
 
@@ -109,6 +137,20 @@ void App::_update_edit_menu() {
     item("1", doc_.can_redo(), "やり直し(R)", "やり直し", [this] { return doc_.redo_name(); });
     // Called after every change of the songs: the check's window follows them.
     _recheck_if_open();
+    _update_file_state();
+}
+
+void App::_update_file_state() {
+    if (tk_.call({"winfo", "exists", paths.file_state_label}) != "1") {
+        return;  // the status bar is built after the menu
+    }
+    std::string text = doc_.path() ? std::string(base_name(*doc_.path())) : std::string();
+    if (doc_.unsaved()) {
+        text += text.empty() ? "●未保存" : "  ●未保存";
+    }
+    if (tk_.call({paths.file_state_label, "cget", "-text"}) != text) {
+        tk_.call({paths.file_state_label, "configure", "-text", text});
+    }
 }
 
 namespace {
@@ -144,6 +186,11 @@ void App::_build_ui() {
     tk_.call({"ttk::button", paths.open_log_btn, "-text", "ログを開く", "-command",
               callback([this] { open_log(); })});
     tk_.call({"pack", paths.open_log_btn, "-side", "right", "-padx", px(8)});
+    // Left of the log button: which file is open, and whether the songs
+    // differ from it.
+    tk_.call({"ttk::label", paths.file_state_label, "-anchor", "e"});
+    tk_.call({"pack", paths.file_state_label, "-side", "right", "-padx", px(8)});
+    _update_file_state();
 
     // Main area: list pane and form pane share every change of width 1 : 2.
     tk_.call({"ttk::panedwindow", paths.main_pane, "-orient", "horizontal"});
@@ -293,9 +340,7 @@ void App::fit_window(editor::Size screen) {
         {content_width(std::max(list_width, form_width / 2)), content_height}};
     // The menu bar stands above the window's own area on X11: the screen has
     // that much less room for it.
-    const int menu_height = tk_.call({"winfo", "manager", paths.menubar}) == "wm"
-                                ? std::min(req("reqheight", paths.menubar), 2 * pad * 2)
-                                : 0;
+    const int menu_height = _menu_bar_height();
     const double scaling = std::stod(tk_.call({"tk", "scaling"}));
     const editor::WindowSizes sizes = editor::window_sizes(
         {1200, 720}, {1000, 640}, content, scaling, {screen.width, screen.height - menu_height});
@@ -305,6 +350,14 @@ void App::fit_window(editor::Size screen) {
     tk_.call({"wm", "geometry", ".", editor::geometry_text(sizes.initial)});
     divider_placed_ = false;
     tk_.call({"bind", paths.main_pane, "<Configure>", callback([this] { _place_divider(); })});
+}
+
+int App::_menu_bar_height() {
+    if (tk_.call({"winfo", "manager", paths.menubar}) != "wm") {
+        return 0;
+    }
+    const int pad = number_of(tk_, {"winfo", "pixels", ".", px(8)});
+    return std::min(number_of(tk_, {"winfo", "reqheight", paths.menubar}), 2 * pad * 2);
 }
 
 // Once the main area has its width: the list pane at about a third of it, as
@@ -343,6 +396,11 @@ void App::_place_divider() {
         position = *saved_divider_;
     }
     tk_.call({paths.main_pane, "sashpos", "0", std::to_string(position)});
+    // The remembered divider between the list's columns: the artist
+    // column's width, when it leaves the id and title some room.
+    if (saved_list_column_ && *saved_list_column_ > 0 && *saved_list_column_ < position - pad) {
+        list_view_.set_artist_column_width(*saved_list_column_);
+    }
     saved_place_ = _window_place_text();
 }
 

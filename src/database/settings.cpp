@@ -126,6 +126,61 @@ void remember_last_json(const std::string& path) {
     remember({{"last_json", json::Value(path)}});
 }
 
+std::vector<std::string> recent_with(std::vector<std::string> recent, const std::string& path) {
+    std::erase(recent, path);
+    recent.insert(recent.begin(), path);
+    if (recent.size() > RECENT_LIMIT) {
+        recent.resize(RECENT_LIMIT);
+    }
+    return recent;
+}
+
+namespace {
+
+std::vector<std::string> recent_in(const json::Object& cfg, bool warn) {
+    std::vector<std::string> recent;
+    const json::Value* list = cfg.find("recent_json");
+    if (list == nullptr) {
+        return recent;
+    }
+    if (!list->is_array()) {
+        if (warn) {
+            warn_load_failed("recent_json is " + std::string(json::kind_name(list->kind())) +
+                             ", not an array");
+        }
+        return recent;
+    }
+    for (const json::Value& item : list->as_array()) {
+        if (item.is_string()) {
+            recent.emplace_back(item.as_string());
+        }
+    }
+    return recent;
+}
+
+}  // namespace
+
+std::vector<std::string> configured_recent_json() {
+    // A file that cannot be read is warned about when "last_json" is read.
+    std::optional<json::Value> read = read_config(false);
+    if (!read || !read->is_object()) {
+        return {};
+    }
+    return recent_in(read->as_object(), true);
+}
+
+void remember_database(const std::string& path) {
+    std::optional<json::Value> read = read_config(false);
+    std::vector<std::string> recent = read && read->is_object()
+                                          ? recent_in(read->as_object(), false)
+                                          : std::vector<std::string>{};
+    json::Array list;
+    for (const std::string& item : recent_with(std::move(recent), path)) {
+        list.push_back(json::Value(item));
+    }
+    remember({{"last_json", json::Value(path)}, {"recent_json", json::Value(std::move(list))}});
+}
+
 WindowSettings configured_window() {
     // A file that cannot be read, or holds no object, is warned about once,
     // when the start-up step reads "last_json".
@@ -143,19 +198,44 @@ WindowSettings configured_window() {
                              std::string(json::kind_name(geometry->kind())) + ", not text");
         }
     }
-    if (const json::Value* divider = cfg.find("divider")) {
-        if (divider->is_integer() && divider->fits_int64() && divider->as_int64() >= 0 &&
-            divider->as_int64() <= 1'000'000) {
-            settings.divider = static_cast<int>(divider->as_int64());
+    const auto pixels = [&](const char* key) -> std::optional<int> {
+        const json::Value* value = cfg.find(key);
+        if (value == nullptr) {
+            return std::nullopt;
+        }
+        if (value->is_integer() && value->fits_int64() && value->as_int64() >= 0 &&
+            value->as_int64() <= 1'000'000) {
+            return static_cast<int>(value->as_int64());
+        }
+        warn_load_failed(std::string(key) + " is not a whole number of pixels");
+        return std::nullopt;
+    };
+    settings.divider = pixels("divider");
+    settings.list_column = pixels("list_column");
+    if (const json::Value* maximized = cfg.find("window_maximized")) {
+        if (maximized->is_bool()) {
+            settings.maximized = maximized->as_bool();
         } else {
-            warn_load_failed("divider is not a whole number of pixels");
+            warn_load_failed("window_maximized is " +
+                             std::string(json::kind_name(maximized->kind())) +
+                             ", not true or false");
         }
     }
     return settings;
 }
 
-void remember_window(const std::string& geometry, int divider) {
-    remember({{"window_geometry", json::Value(geometry)}, {"divider", json::Value(divider)}});
+void remember_window(const std::optional<std::string>& geometry, bool maximized, int divider,
+                     int list_column) {
+    if (geometry) {
+        remember({{"window_geometry", json::Value(*geometry)},
+                  {"window_maximized", json::Value(maximized)},
+                  {"divider", json::Value(divider)},
+                  {"list_column", json::Value(list_column)}});
+    } else {
+        remember({{"window_maximized", json::Value(maximized)},
+                  {"divider", json::Value(divider)},
+                  {"list_column", json::Value(list_column)}});
+    }
 }
 
 std::optional<std::string> configured_check_window_size() {

@@ -40,4 +40,8 @@ bool drop_area_takes(std::string_view path) {
     return has_extension(path, {".bms", ".bme", ".bml"});
 }
 
+bool is_database_path(std::string_view path) {
+    return has_extension(path, {".json"});
+}
+
 }  // namespace mde::editor

@@ -20,6 +20,8 @@ bool has_extension(std::string_view path, std::initializer_list<std::string_view
 // The drop-hint label takes a ".bms" chart; the BMS drop area a ".bms",
 // ".bme" or ".bml" one. Only the name is looked at here.
 bool hint_label_takes(std::string_view path);
+// Either target opens a dropped ".json" file as the database.
+bool is_database_path(std::string_view path);
 bool drop_area_takes(std::string_view path);
 
 }  // namespace mde::editor

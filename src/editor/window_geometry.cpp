@@ -109,11 +109,48 @@ std::optional<Placement> parse_geometry(std::string_view text) {
     return Placement{{*width, *height}, *x, *y};
 }
 
-bool fits_screen(const Placement& placement, Size screen, Size minimum) {
-    return placement.size.width >= minimum.width && placement.size.height >= minimum.height &&
-           placement.x >= 0 && placement.y >= 0 &&
-           placement.x + placement.size.width <= screen.width &&
-           placement.y + placement.size.height <= screen.height;
+namespace {
+
+// The length of [start, start + length) that lies within [0, room).
+long long overlap(int start, int length, int room) {
+    const long long from = std::max(start, 0);
+    const long long to =
+        std::min(static_cast<long long>(start) + length, static_cast<long long>(room));
+    return std::max(to - from, 0LL);
+}
+
+// `start` moved so that [start, start + length) stands at most EDGE_SLACK
+// beyond either end of [0, room); a length wider than the room starts at 0.
+int moved_in(int start, int length, int room) {
+    if (length >= room) {
+        return 0;
+    }
+    return std::clamp(start, -EDGE_SLACK, room - length + EDGE_SLACK);
+}
+
+}  // namespace
+
+std::optional<Placement> restored_placement(const Placement& saved, Size screen, Size minimum) {
+    if (screen.width <= 0 || screen.height <= 0) {
+        return std::nullopt;
+    }
+    const long long area = static_cast<long long>(saved.size.width) * saved.size.height;
+    const long long on_screen = overlap(saved.x, saved.size.width, screen.width) *
+                                overlap(saved.y, saved.size.height, screen.height);
+    if (area <= 0 || on_screen * 2 < area) {
+        return std::nullopt;
+    }
+    Placement placement = saved;
+    placement.size = {std::min(std::max(saved.size.width, minimum.width), screen.width),
+                      std::min(std::max(saved.size.height, minimum.height), screen.height)};
+    placement.x = moved_in(saved.x, placement.size.width, screen.width);
+    placement.y = moved_in(saved.y, placement.size.height, screen.height);
+    return placement;
+}
+
+Placement centered_placement(Size size, Size screen, int frame_height) {
+    return {size, std::max((screen.width - size.width) / 2, 0),
+            std::max((screen.height - size.height - frame_height) / 2, 0)};
 }
 
 // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a literal

@@ -61,8 +61,21 @@ struct Placement {
 // nothing for any other text.
 std::optional<Placement> parse_geometry(std::string_view text);
 
-// Whether the window, at least `minimum` large, lies wholly on the screen.
-bool fits_screen(const Placement& placement, Size screen, Size minimum);
+// How far a remembered window may stand beyond a screen's edge and still be
+// put back where it was: Windows reports a window flush with an edge a few
+// pixels beyond it (its invisible resize border).
+inline constexpr int EDGE_SLACK = 16;
+
+// Where a remembered place puts the window on this screen: its size raised to
+// `minimum` and kept within the screen; nothing when less than half of it is
+// on the screen. A place more than EDGE_SLACK beyond an edge is moved in.
+std::optional<Placement> restored_placement(const Placement& saved, Size screen, Size minimum);
+
+// The first place of a window of `size`: in the middle of the screen, with
+// `frame_height` more for what stands above and below it (its menu bar, the
+// window manager's title bar) shared out above and below; never above or left
+// of the screen's corner.
+Placement centered_placement(Size size, Size screen, int frame_height);
 
 // "WxH" or "WxH+X+Y" as Tk's wm geometry takes it.
 std::string geometry_text(Size size);

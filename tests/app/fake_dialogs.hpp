@@ -105,7 +105,12 @@ class FakeDialogs : public mde::Dialogs {
 class FakeFileOpener : public mde::FileOpener {
   public:
     std::vector<std::string> opened;
-    void open(const std::string& path) noexcept override { opened.push_back(path); }
+    // Why the next openings fail; nothing: they succeed.
+    std::optional<std::string> failure;
+    std::optional<std::string> open(const std::string& path) noexcept override {
+        opened.push_back(path);
+        return failure;
+    }
 };
 
 }  // namespace mde::testing

@@ -73,7 +73,9 @@ TEST_F(FileCommandsTest, OpenTakesTheDatabaseAndRemembersIt) {
     EXPECT_EQ(shown_text(app->paths.status_label), "読み込み完了");
     EXPECT_EQ(app->search_var.get(), "検索");
     EXPECT_EQ(app->sort_key.get(), "title_降順");
-    EXPECT_EQ(read_file("config.json"), native_lines("{\n  \"last_json\": \"music_data.json\"\n}"));
+    EXPECT_EQ(read_file("config.json"),
+              native_lines("{\n  \"last_json\": \"music_data.json\",\n  \"recent_json\": [\n    "
+                           "\"music_data.json\"\n  ]\n}"));
     EXPECT_EQ(log_messages(),
               (std::vector<std::string>{"[INFO] App started", "[STATUS] 読み込み完了"}));
 }
@@ -108,7 +110,9 @@ TEST_F(FileCommandsTest, FailedOpenIsLoggedThenShownAndChangesNothing) {
         {"missing.json", "", ""},
     };
     write_file("music_data.json", database_text({song(1000, "曲")}));
-    write_file("config.json", "{\n  \"last_json\": \"music_data.json\"\n}");
+    write_file("config.json",
+               "{\n  \"last_json\": \"music_data.json\",\n  \"recent_json\": [\n    "
+               "\"music_data.json\"\n  ]\n}");
     for (const BadDatabaseCase& c : cases) {
         if (!c.bytes.empty()) {
             write_file(c.name, c.bytes);
@@ -167,7 +171,10 @@ TEST_F(FileCommandsTest, SaveWithoutAPathAsksAndACancelAsksAgainNextTime) {
     EXPECT_EQ(dialogs.of_kind("save").size(), 2u);
     EXPECT_EQ(app->document().path(), "new.json");
     EXPECT_EQ(read_file("new.json"), database_text({}));
-    EXPECT_EQ(read_file("config.json"), native_lines("{\n  \"last_json\": \"new.json\"\n}"));
+    EXPECT_EQ(
+        read_file("config.json"),
+        native_lines(
+            "{\n  \"last_json\": \"new.json\",\n  \"recent_json\": [\n    \"new.json\"\n  ]\n}"));
     EXPECT_EQ(shown_text(app->paths.status_label), "保存しました");
     EXPECT_EQ(log_messages(),
               (std::vector<std::string>{"[INFO] App started", "[STATUS] 保存しました",
@@ -198,7 +205,8 @@ TEST_F(FileCommandsTest, SaveBacksUpThenWritesThenReportsAndRemembers) {
     EXPECT_EQ(log[1], "[STATUS] 保存しました");
     EXPECT_EQ(log[2], "[INFO] saved: db/music_data.json");
     EXPECT_EQ(read_file("config.json"),
-              native_lines("{\n  \"last_json\": \"db/music_data.json\"\n}"));
+              native_lines("{\n  \"last_json\": \"db/music_data.json\",\n  \"recent_json\": [\n    "
+                           "\"db/music_data.json\"\n  ]\n}"));
     EXPECT_TRUE(dialogs.of_kind("error").empty());
 }
 
@@ -294,7 +302,8 @@ TEST_F(FileCommandsTest, FailedSaveKeepsThePathAndStillRemembersIt) {
     // The status line keeps what start-up said.
     EXPECT_EQ(shown_text(app->paths.status_label), "前回のファイルが見つかりません：old.json");
     EXPECT_EQ(read_file("config.json"),
-              native_lines("{\n  \"window\": 1,\n  \"last_json\": \"no/such/dir/x.json\"\n}"));
+              native_lines("{\n  \"window\": 1,\n  \"last_json\": \"no/such/dir/x.json\",\n  "
+                           "\"recent_json\": [\n    \"no/such/dir/x.json\"\n  ]\n}"));
 
     // The next save tries the same path without asking.
     app->cmd_save();
@@ -354,7 +363,8 @@ TEST_F(FileCommandsTest, SettingsKeepTheirOtherMembersInOrder) {
     app->cmd_open();
     EXPECT_EQ(read_file("config.json"),
               native_lines("{\n  \"first\": [\n    1,\n    2\n  ],\n  \"last_json\": \"a.json\",\n"
-                           "  \"then\": {\n    \"x\": \"曲\"\n  }\n}"));
+                           "  \"then\": {\n    \"x\": \"曲\"\n  },\n  \"recent_json\": [\n    "
+                           "\"a.json\"\n  ]\n}"));
 }
 
 TEST_F(FileCommandsTest, SettingsWithoutLastJsonGetItAsTheirLastMember) {
@@ -363,7 +373,8 @@ TEST_F(FileCommandsTest, SettingsWithoutLastJsonGetItAsTheirLastMember) {
     dialogs.paths.push_back("b.json");
     app->cmd_save();
     EXPECT_EQ(read_file("config.json"),
-              native_lines("{\n  \"theme\": \"dark\",\n  \"last_json\": \"b.json\"\n}"));
+              native_lines("{\n  \"theme\": \"dark\",\n  \"last_json\": \"b.json\",\n  "
+                           "\"recent_json\": [\n    \"b.json\"\n  ]\n}"));
 }
 
 TEST_F(FileCommandsTest, SettingsThatCannotBeWrittenAreWarnedAbout) {
@@ -403,7 +414,9 @@ TEST_P(UnreadableSettingsTest, AreKeptBesideBeforeTheyAreReplaced) {
     if (c.earlier_copy) {
         EXPECT_EQ(read_file("config.json.unreadable"), "earlier");
     }
-    EXPECT_EQ(read_file("config.json"), native_lines("{\n  \"last_json\": \"b.json\"\n}"));
+    EXPECT_EQ(read_file("config.json"),
+              native_lines(
+                  "{\n  \"last_json\": \"b.json\",\n  \"recent_json\": [\n    \"b.json\"\n  ]\n}"));
     const std::vector<std::string> log = log_messages();
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "[WARN] config.json could not be read; kept as " + c.kept_as),

@@ -24,6 +24,14 @@ struct Box {
     int bottom;
 };
 
+// Tk keeps the scaling with the display, beyond a test's interpreter: a test
+// that changes it puts it back.
+struct ScalingBack {
+    tk::Interp& tk;
+    std::string scaling = tk.call({"tk", "scaling"});
+    ~ScalingBack() { tk.call({"tk", "scaling", scaling}); }
+};
+
 class LayoutTest : public AppTest {
   protected:
     int number(const char* what, const std::string& widget) {
@@ -133,12 +141,7 @@ TEST_F(LayoutTest, EveryControlIsWhollyInsideTheWindowAtItsMinimumSize) {
 // At 192 dpi (Tk's scaling 2.0 is 1.5 times that of 96 dpi) every size grows
 // with the fonts, so the window lays out as it does at 96 dpi.
 TEST_F(LayoutTest, ADisplayAt150PercentLaysOutAsAt100Percent) {
-    // Tk keeps the scaling with the display, beyond this test's interpreter.
-    struct ScalingBack {
-        tk::Interp& tk;
-        std::string scaling = tk.call({"tk", "scaling"});
-        ~ScalingBack() { tk.call({"tk", "scaling", scaling}); }
-    } scaling_back{tk};
+    const ScalingBack scaling_back{tk};
     tk.call({"tk", "scaling", "2.0"});
     start();
     app->fit_window({3840, 2160});
@@ -155,6 +158,58 @@ TEST_F(LayoutTest, ADisplayAt150PercentLaysOutAsAt100Percent) {
     EXPECT_EQ(cut_controls_at(minimum_text()), Cut{});
     // Paddings grow too: 8 pixels at 96 dpi are 12 here.
     EXPECT_EQ(number("x", app->paths.main_pane), 12);
+}
+
+// The grey drop area's text wraps inside the box, no word of it wider than
+// the box, and the box keeps its four lines, at 96 dpi, at 150 % and at
+// 192 dpi.
+class DropAreaTest : public LayoutTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DropAreaTest, ShowsItsWholeTextAtEveryScale) {
+    const ScalingBack scaling_back{tk};
+    {
+        tk.call({"tk", "scaling", GetParam()});
+        start();
+        tk.call({"update"});
+        const std::string& box = app->paths.frame_bms_drop;
+        const std::string font = tk.call({box, "cget", "-font"});
+        const std::string text = tk.call({box, "cget", "-text"});
+        const int inner_width = number("reqwidth", box) -
+                                2 * (std::stoi(tk.call({box, "cget", "-borderwidth"})) +
+                                     std::stoi(tk.call({box, "cget", "-highlightthickness"})));
+        const int wrap =
+            std::stoi(tk.call({"winfo", "pixels", box, tk.call({box, "cget", "-wraplength"})}));
+        EXPECT_GT(wrap, 0);
+        EXPECT_LE(wrap, inner_width);
+        for (const std::string& word : tk::split_list(text)) {
+            EXPECT_LE(std::stoi(tk.call({"font", "measure", font, word})), wrap) << word;
+        }
+        const int line = std::stoi(tk.call({"font", "metrics", font, "-linespace"}));
+        EXPECT_GE(number("reqheight", box), 4 * line);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, DropAreaTest, ::testing::Values("1.3333", "2.0", "2.6667"));
+
+// At tk scaling 2.0 (144 dpi) a list row is as tall as its text and more,
+// and the arrows of the sort selector and of the scroll bars are 1.5 times
+// their size at 96 dpi.
+TEST_F(LayoutTest, AtScaling2TheRowsHoldTheirTextAndTheArrowsGrow) {
+    const ScalingBack scaling_back{tk};
+    tk.call({"tk", "scaling", "2.0"});
+    start();
+    open({mde::testing::song(1, "Ågjpqy 夜明け"), mde::testing::song(2, "second")});
+    tk.call({"update"});
+    const std::string& list = app->paths.listbox;
+    const std::string first = tk::split_list(tk.call({list, "children", ""})).at(0);
+    const std::vector<std::string> box = tk::split_list(tk.call({list, "bbox", first}));
+    ASSERT_EQ(box.size(), 4u);
+    const std::string font = tk.call({"ttk::style", "lookup", "Treeview", "-font"});
+    const int line = std::stoi(tk.call({"font", "metrics", font, "-linespace"}));
+    EXPECT_GT(std::stoi(box[3]), line);
+    EXPECT_EQ(tk.call({"ttk::style", "lookup", "TCombobox", "-arrowsize"}), "18");
+    EXPECT_EQ(tk.call({"ttk::style", "lookup", "TScrollbar", "-arrowsize"}), "18");
+    EXPECT_GE(number("reqwidth", app->song_list_view().scroll_bar()), 18);
 }
 
 // A 1366 x 768 laptop with a 40 pixel panel leaves 1366 x 728; a netbook

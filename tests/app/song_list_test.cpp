@@ -31,7 +31,7 @@ TEST_F(SongListTest, TopBarHoldsTheSortSelectorAndTheSearchField) {
     EXPECT_EQ(tk.call({app->paths.sort_combo, "get"}), "song_id_asc");
     EXPECT_EQ(tk.call({app->paths.search_entry, "cget", "-width"}), "40");
     EXPECT_EQ(tk.call({app->paths.listbox, "cget", "-selectmode"}), "browse");
-    EXPECT_EQ(tk.call({app->paths.listbox, "cget", "-show"}), "tree");
+    EXPECT_EQ(tk.call({app->paths.listbox, "cget", "-show"}), "tree headings");
 }
 
 TEST_F(SongListTest, SearchFindsBySubstringOfIdTitleAndArtist) {

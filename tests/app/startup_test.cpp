@@ -62,14 +62,18 @@ TEST_F(StartupTest, MenuHoldsTheFileCommands) {
     EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "0", "-label"}), "ファイル(F)");
     EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "0", "-menu"}), menu);
     EXPECT_EQ(tk.call({menu, "cget", "-tearoff"}), "0");
-    EXPECT_EQ(tk.call({menu, "index", "end"}), "4");
+    EXPECT_EQ(tk.call({menu, "index", "end"}), "6");
     EXPECT_EQ(tk.call({menu, "entrycget", "0", "-label"}), "開く(O)...");
     EXPECT_EQ(tk.call({menu, "entrycget", "0", "-accelerator"}), "Ctrl+O");
     EXPECT_EQ(tk.call({menu, "entrycget", "1", "-label"}), "保存(S)");
     EXPECT_EQ(tk.call({menu, "entrycget", "1", "-accelerator"}), "Ctrl+S");
-    EXPECT_EQ(tk.call({menu, "entrycget", "2", "-label"}), "BMSフォルダから曲を追加(B)…");
-    EXPECT_EQ(tk.call({menu, "type", "3"}), "separator");
-    EXPECT_EQ(tk.call({menu, "entrycget", "4", "-label"}), "終了(X)");
+    EXPECT_EQ(tk.call({menu, "entrycget", "2", "-label"}), "名前を付けて保存(A)...");
+    EXPECT_EQ(tk.call({menu, "entrycget", "2", "-accelerator"}), "Ctrl+Shift+S");
+    EXPECT_EQ(tk.call({menu, "entrycget", "3", "-label"}), "最近使ったファイル(R)");
+    EXPECT_EQ(tk.call({menu, "entrycget", "3", "-menu"}), app->paths.recent_menu);
+    EXPECT_EQ(tk.call({menu, "entrycget", "4", "-label"}), "BMSフォルダから曲を追加(B)…");
+    EXPECT_EQ(tk.call({menu, "type", "5"}), "separator");
+    EXPECT_EQ(tk.call({menu, "entrycget", "6", "-label"}), "終了(X)");
     // Alt and the letter in brackets picks each: the underline is under it.
     const struct {
         std::string menu;
@@ -79,8 +83,10 @@ TEST_F(StartupTest, MenuHoldsTheFileCommands) {
                      {app->paths.menubar, "1", "E"},
                      {menu, "0", "O"},
                      {menu, "1", "S"},
-                     {menu, "2", "B"},
-                     {menu, "4", "X"},
+                     {menu, "2", "A"},
+                     {menu, "3", "R"},
+                     {menu, "4", "B"},
+                     {menu, "6", "X"},
                      {app->paths.edit_menu, "0", "U"},
                      {app->paths.edit_menu, "1", "R"}};
     for (const auto& m : mnemonics) {
@@ -283,7 +289,9 @@ TEST_F(StartupTest, BrokenSettingsFileIsWarnedAboutAndReplacedAtTheNextOpen) {
 
     dialogs.paths.push_back("music_data.json");
     app->cmd_open();
-    EXPECT_EQ(read_file("config.json"), native_lines("{\n  \"last_json\": \"music_data.json\"\n}"));
+    EXPECT_EQ(read_file("config.json"),
+              native_lines("{\n  \"last_json\": \"music_data.json\",\n  \"recent_json\": [\n"
+                           "    \"music_data.json\"\n  ]\n}"));
 }
 
 TEST_F(StartupTest, OneWarningWhenTkdndIsMissing) {
@@ -322,7 +330,7 @@ TEST_F(StartupTest, InfoLineWhenTkdndLoadsOnlyAtTheSecondCheck) {
 
 TEST_F(StartupTest, QuitDestroysTheWindowWithoutALogLine) {
     start();
-    tk.call({app->paths.file_menu, "invoke", "end"});
+    tk.call({app->paths.file_menu, "invoke", "終了(X)"});
     EXPECT_FALSE(tk.has_main_window());
     EXPECT_EQ(log_messages(), (std::vector<std::string>{"[INFO] App started"}));
 }

@@ -56,7 +56,7 @@ class UnsavedChangesTest : public AppTest {
     void go(Way way) {
         switch (way) {
             case Way::QuitMenu:
-                tk.call({app->paths.file_menu, "invoke", "end"});  // 終了
+                tk.call({app->paths.file_menu, "invoke", "終了(X)"});
                 break;
             case Way::CloseButton:
                 tk.call({tk.call({"wm", "protocol", ".", "WM_DELETE_WINDOW"})});

@@ -1,5 +1,5 @@
 // The window's place and the divider are kept in config.json: restored when
-// they fit the screen, a broken value ignored with a warning, and written
+// most of the window is on the screen, a broken value ignored with a warning, and written
 // back after the user resizes the window, keeping the file's other members.
 #include <gtest/gtest.h>
 
@@ -10,8 +10,10 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
+#include "editor/window_geometry.hpp"
 #include "json/reader.hpp"
 #include "json/value.hpp"
+#include "support/tk/text.hpp"
 
 namespace {
 
@@ -43,6 +45,44 @@ TEST_F(WindowPlaceTest, ARememberedPlaceThatFitsIsRestored) {
     start_with_config(R"({"window_geometry": "1400x850+20+30", "divider": 300})");
     EXPECT_EQ(tk.call({"wm", "geometry", "."}), "1400x850+20+30");
     EXPECT_EQ(tk.call({app->paths.main_pane, "sashpos", "0"}), "300");
+}
+
+// Places as they come back from the settings: flush with a screen edge as
+// Windows reports it, below today's minimum size (raised to it), partly
+// beyond the right edge (moved in). The test display is 1600x1000.
+struct RememberedPlace {
+    const char* geometry;
+    int width, height, x, y;
+};
+
+class RememberedPlaceTest : public WindowPlaceTest,
+                            public ::testing::WithParamInterface<RememberedPlace> {};
+
+TEST_P(RememberedPlaceTest, IsUsedWhenMostOfTheWindowIsOnTheScreen) {
+    const RememberedPlace& c = GetParam();
+    start_with_config(std::string(R"({"window_geometry": ")") + c.geometry + "\"}");
+    const std::vector<std::string> minimum = tk::split_list(tk.call({"wm", "minsize", "."}));
+    const int width = std::max(c.width, std::stoi(minimum.at(0)));
+    const int height = std::max(c.height, std::stoi(minimum.at(1)));
+    const int x = std::min(c.x, 1600 - width + mde::editor::EDGE_SLACK);
+    EXPECT_EQ(tk.call({"wm", "geometry", "."}),
+              mde::editor::geometry_text({width, height}, x, c.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowPlace, RememberedPlaceTest,
+                         ::testing::Values(RememberedPlace{"1200x780+-4+0", 1200, 780, -4, 0},
+                                           RememberedPlace{"1100x700+30+20", 1100, 700, 30, 20},
+                                           RememberedPlace{"900x500+900+40", 900, 500, 900, 40},
+                                           RememberedPlace{"1400x850+20+30", 1400, 850, 20, 30}));
+
+TEST_F(WindowPlaceTest, WithoutARememberedPlaceTheWindowStandsInTheMiddleOfTheScreen) {
+    start_with_config("{}");
+    const auto place = mde::editor::parse_geometry(tk.call({"wm", "geometry", "."}));
+    ASSERT_TRUE(place.has_value());
+    EXPECT_NEAR(place->x, (1600 - place->size.width) / 2, 1);
+    EXPECT_GT(place->y, 0);
+    EXPECT_LE(place->y + place->size.height, 1000);
+    EXPECT_EQ(tk.call({"wm", "state", "."}), "normal");
 }
 
 struct UnusedPlace {
@@ -91,10 +131,23 @@ TEST_F(WindowPlaceTest, AResizedWindowIsWrittenBackWithTheOtherMembers) {
     ASSERT_NE(members.find("divider"), nullptr);
     EXPECT_EQ(std::to_string(members.find("divider")->as_int64()),
               tk.call({app->paths.main_pane, "sashpos", "0"}));
+    ASSERT_NE(members.find("window_maximized"), nullptr);
+    EXPECT_FALSE(members.find("window_maximized")->as_bool());
+    ASSERT_NE(members.find("list_column"), nullptr);
+    EXPECT_EQ(std::to_string(members.find("list_column")->as_int64()),
+              tk.call({app->paths.listbox, "column", "artist", "-width"}));
     ASSERT_NE(members.find("theme"), nullptr);
     EXPECT_EQ(members.find("theme")->as_string(), "dark");
     // The search and the sort choice are not kept.
-    EXPECT_EQ(members.size(), 3u);
+    EXPECT_EQ(members.size(), 5u);
+}
+
+// The divider between the list's two columns comes back where it was left.
+TEST_F(WindowPlaceTest, TheListsColumnDividerIsRestored) {
+    start_with_config(
+        R"({"window_geometry": "1400x850+20+30", "divider": 400, "list_column": 150})");
+    EXPECT_EQ(tk.call({app->paths.listbox, "column", "artist", "-width"}), "150");
+    EXPECT_EQ(tk.call({app->paths.listbox, "heading", "artist", "-text"}), "アーティスト");
 }
 
 }  // namespace

@@ -107,4 +107,35 @@ TEST_F(Settings, AnUnreadableFileIsKeptBesideBeforeItIsReplaced) {
     EXPECT_EQ(log[1], "[WARN] config.json could not be read; kept as config.json.unreadable");
 }
 
+TEST(RecentWith, PutsThePathFirstOnceAndKeepsEight) {
+    using List = std::vector<std::string>;
+    const struct {
+        List before;
+        std::string path;
+        List after;
+    } cases[] = {
+        {{}, "a.json", {"a.json"}},
+        {{"a.json", "b.json"}, "b.json", {"b.json", "a.json"}},
+        {{"a.json", "b.json", "a.json"}, "a.json", {"a.json", "b.json"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8"}, "9", {"9", "1", "2", "3", "4", "5", "6", "7"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8"}, "8", {"8", "1", "2", "3", "4", "5", "6", "7"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mde::recent_with(c.before, c.path), c.after) << c.path;
+    }
+}
+
+TEST_F(Settings, RememberingADatabaseKeepsItFirstInTheRecentFiles) {
+    write_file("config.json", R"({"recent_json": ["old.json", 3, "new.json"], "z": 1})");
+    mde::remember_database("new.json");
+    EXPECT_EQ(text_of("config.json"),
+              "{\n  \"recent_json\": [\n    \"new.json\",\n    \"old.json\"\n  ],\n  \"z\": 1,\n"
+              "  \"last_json\": \"new.json\"\n}");
+    EXPECT_EQ(mde::configured_recent_json(), (std::vector<std::string>{"new.json", "old.json"}));
+    write_file("config.json", R"({"recent_json": "old.json"})");
+    EXPECT_EQ(mde::configured_recent_json(), std::vector<std::string>{});
+    EXPECT_EQ(log_messages().back(),
+              "[WARN] config load failed: recent_json is a text, not an array");
+}
+
 }  // namespace

@@ -10,7 +10,8 @@ holds exactly that change in the fixed layout, a backup of the old file lies
 beside it, and app.log holds the statuses in order.
 
 The points clicked are those of the window's layout at 1200x720 under a display
-without a window manager, where the window stands at the screen's top left.
+without a window manager, with the window at the screen's top left, where
+config.json puts it.
 """
 
 import json
@@ -72,7 +73,8 @@ def main():
         database = os.path.join(work, "music_data.json")
         shutil.copyfile(example, database)
         with open(os.path.join(work, "config.json"), "w", encoding="utf-8") as f:
-            f.write('{\n  "last_json": "music_data.json"\n}')
+            f.write('{\n  "last_json": "music_data.json",\n'
+                    '  "window_geometry": "1200x720+0+0"\n}')
 
         process = subprocess.Popen([editor], cwd=work)
         try:

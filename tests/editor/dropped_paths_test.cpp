@@ -48,15 +48,20 @@ TEST(DroppedNames, EachTargetTakesItsOwnExtensionsInAnyCase) {
         std::string path;
         bool hint_label;
         bool drop_area;
+        bool database = false;
     };
     const std::vector<Case> cases = {
-        {"a.bms", true, true},           {"SONG.BMS", true, true}, {"a.bme", false, true},
-        {"a.BML", false, true},          {"a.txt", false, false},  {"bms", false, false},
+        {"a.bms", true, true},           {"SONG.BMS", true, true},
+        {"a.bme", false, true},          {"a.BML", false, true},
+        {"a.txt", false, false},         {"bms", false, false},
         {"dir.bms/a.txt", false, false}, {"曲.Bms", true, true},
+        {"曲.json", false, false, true}, {"DATA.JSON", false, false, true},
+        {"a.json.bak", false, false},    {"json", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hint_label_takes(c.path), c.hint_label) << c.path;
         EXPECT_EQ(drop_area_takes(c.path), c.drop_area) << c.path;
+        EXPECT_EQ(mde::editor::is_database_path(c.path), c.database) << c.path;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using mde::editor::Size;
@@ -109,21 +111,50 @@ TEST(ParseGeometry, TakesWhatTkGivesAndNothingElse) {
     }
 }
 
-TEST(FitsScreen, WhollyOnTheScreenAndNotBelowTheMinimum) {
+// The remembered place cases: flush with an edge as Windows reports it, a
+// size below today's minimum, mostly on the screen, mostly off it.
+TEST(RestoredPlacement, UsedWhenMostOfItIsOnTheScreen) {
     const Size screen{1920, 1080};
     const Size minimum{1000, 640};
+    using P = mde::editor::Placement;
     const struct {
-        mde::editor::Placement placement;
-        bool fits;
+        const char* what;
+        P saved;
+        std::optional<P> restored;
     } cases[] = {
-        {{{1200, 720}, 0, 0}, true},    {{{1200, 720}, 720, 360}, true},
-        {{{1200, 720}, 721, 0}, false}, {{{1200, 720}, -1, 0}, false},
-        {{{1200, 720}, 0, 361}, false}, {{{900, 720}, 0, 0}, false},
+        {"wholly on the screen", {{1200, 720}, 720, 360}, P{{1200, 720}, 720, 360}},
+        {"flush with the left edge", {{1200, 780}, -4, 0}, P{{1200, 780}, -4, 0}},
+        {"flush with the right and bottom edges",
+         {{1200, 780}, 727, 307},
+         P{{1200, 780}, 727, 307}},
+        {"below the minimum", {{900, 600}, 30, 20}, P{{1000, 640}, 30, 20}},
+        {"below the minimum at the right edge", {{900, 600}, 1020, 20}, P{{1000, 640}, 936, 20}},
+        {"larger than the screen", {{2500, 1500}, 0, 0}, P{{1920, 1080}, 0, 0}},
+        {"a third beyond the right edge", {{1200, 720}, 1120, 100}, P{{1200, 720}, 736, 100}},
+        {"above the top", {{1200, 720}, 100, -200}, P{{1200, 720}, 100, -16}},
+        {"mostly beyond the right edge", {{1200, 720}, 1400, 0}, std::nullopt},
+        {"on a screen no longer there", {{1200, 720}, 5000, 0}, std::nullopt},
+        {"mostly below the bottom", {{1200, 720}, 0, 800}, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(mde::editor::fits_screen(c.placement, screen, minimum), c.fits)
-            << mde::editor::geometry_text(c.placement.size, c.placement.x, c.placement.y);
+        const std::optional<P> got = mde::editor::restored_placement(c.saved, screen, minimum);
+        ASSERT_EQ(got.has_value(), c.restored.has_value()) << c.what;
+        if (got) {
+            EXPECT_EQ(got->size, c.restored->size) << c.what;
+            EXPECT_EQ(got->x, c.restored->x) << c.what;
+            EXPECT_EQ(got->y, c.restored->y) << c.what;
+        }
     }
+}
+
+TEST(CenteredPlacement, LeavesRoomForTheFrameAndStaysOnTheScreen) {
+    const auto p = mde::editor::centered_placement({1200, 720}, {1920, 1080}, 60);
+    EXPECT_EQ(p.x, 360);
+    EXPECT_EQ(p.y, 150);
+    // A window as large as the screen starts at its corner.
+    const auto full = mde::editor::centered_placement({1024, 600}, {1024, 600}, 60);
+    EXPECT_EQ(full.x, 0);
+    EXPECT_EQ(full.y, 0);
 }
 
 TEST(GeometryText, AsTkTakesIt) {

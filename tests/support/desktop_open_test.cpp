@@ -45,16 +45,31 @@ TEST_F(DesktopOpenTest, PassesThePathAsOneArgumentAndWaits) {
     const std::string paths[] = {"app.log", "$(touch pwned) a;b `x` \"q\" 'r'.log", "ログ 1.log"};
     for (const std::string& path : paths) {
         std::filesystem::remove("opened.txt");
-        EXPECT_TRUE(mde::open_with_desktop(path));
+        EXPECT_EQ(mde::open_with_desktop(path), std::nullopt);
         EXPECT_EQ(opened(), path + "\n");
     }
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
-TEST_F(DesktopOpenTest, IgnoresAMissingOpener) {
+TEST_F(DesktopOpenTest, SaysWhenThereIsNoOpener) {
     setenv("PATH", (std::filesystem::current_path() / "nowhere").string().c_str(), 1);
-    EXPECT_FALSE(mde::open_with_desktop("app.log"));
+    EXPECT_EQ(mde::open_with_desktop("app.log"), std::string(kOpener) + " が見つかりません");
     EXPECT_FALSE(std::filesystem::exists("opened.txt"));
+}
+
+// The opener's exit status tells why it failed.
+TEST_F(DesktopOpenTest, SaysWhyTheOpenerFailed) {
+    const struct {
+        int status;
+        std::string reason;
+    } cases[] = {{2, "ファイルがありません"},
+                 {4, "このファイルを開くプログラムがありません"},
+                 {9, std::string(kOpener) + " が終了コード 9 で終わりました"}};
+    for (const auto& c : cases) {
+        std::ofstream(std::filesystem::path("bin") / kOpener)
+            << "#!/bin/sh\nexit " << c.status << "\n";
+        EXPECT_EQ(mde::open_with_desktop("app.log"), c.reason);
+    }
 }
 
 }  // namespace
@@ -67,7 +82,7 @@ namespace {
 // would wait for a click.
 TEST(DesktopOpenTest, AMissingFileIsNotOpened) {
     mde::testing::ScopedWorkDir work_dir;
-    EXPECT_FALSE(mde::open_with_desktop("ない.log"));
+    EXPECT_NE(mde::open_with_desktop("ない.log"), std::nullopt);
 }
 
 }  // namespace

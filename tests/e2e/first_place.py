@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""The editor's first window under a real window manager (openbox), on screens of four sizes.
+
+    first_place.py EDITOR [SCREENSHOT_DIR]
+
+Each case starts a virtual display of its own with openbox on it, starts the editor in a
+fresh working directory and waits for its window. The window's frame (the window manager's
+title bar and borders included) must lie wholly on the screen. A remembered maximized window
+must start maximized. With SCREENSHOT_DIR, each screen is saved there as a PNG.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+WINDOW_CLASS = "MusicDataEditor"
+
+# Width, height, dots per inch (Tk's scaling follows the display's), config.json.
+CASES = [
+    ("1920x1080", 1920, 1080, 96, None),
+    ("1366x768", 1366, 768, 96, None),
+    ("1024x600", 1024, 600, 96, None),
+    ("3840x2160 at 192 dpi", 3840, 2160, 192, None),
+    ("maximized", 1366, 768, 96,
+     '{\n  "window_geometry": "1100x700+30+20",\n  "window_maximized": true\n}'),
+]
+
+
+def fail(message):
+    sys.exit(f"first_place: {message}")
+
+
+def wait_for(predicate, what, seconds=30):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        result = predicate()
+        if result:
+            return result
+        time.sleep(0.1)
+    fail(f"timed out waiting for {what}")
+
+
+def free_display():
+    for number in range(70, 200):
+        if not os.path.exists(f"/tmp/.X{number}-lock") and \
+                not os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            return number
+    fail("no free display number")
+
+
+def run(env, *args):
+    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=20)
+
+
+def log_has(work, message):
+    path = os.path.join(work, "app.log")
+    if not os.path.exists(path):
+        return False
+    with open(path, encoding="utf-8") as f:
+        return any(line.rstrip("\n")[20:] == message for line in f)
+
+
+def editor_window(env):
+    found = run(env, "xdotool", "search", "--onlyvisible", "--class", WINDOW_CLASS)
+    ids = found.stdout.split()
+    return ids[0] if found.returncode == 0 and ids else None
+
+
+def frame_of(env, window):
+    """The frame's left, top, right and bottom edges on the screen."""
+    info = run(env, "xwininfo", "-id", window).stdout
+    values = {}
+    for line in info.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+    width, height = int(values["Width"]), int(values["Height"])
+    extents = run(env, "xprop", "-id", window, "_NET_FRAME_EXTENTS").stdout
+    if "=" not in extents:
+        return None  # not framed yet
+    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+    return x - left, y - top, x + width + right, y + height + bottom
+
+
+def check_case(editor, name, width, height, dpi, config, shots):
+    number = free_display()
+    env = dict(os.environ, DISPLAY=f":{number}")
+    work = tempfile.mkdtemp(prefix="mde_first_place_")
+    processes = []
+    try:
+        processes.append(subprocess.Popen(
+            ["Xvfb", f":{number}", "-screen", "0", f"{width}x{height}x24", "-dpi", str(dpi),
+             "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), f"display :{number}")
+        processes.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL))
+        wait_for(lambda: "window id" in run(env, "xprop", "-root",
+                                            "_NET_SUPPORTING_WM_CHECK").stdout, "openbox")
+        run(env, "xdotool", "mousemove", str(width // 2), str(height // 2))
+        if config is not None:
+            with open(os.path.join(work, "config.json"), "w", encoding="utf-8") as f:
+                f.write(config)
+        processes.append(subprocess.Popen([editor], cwd=work, env=env))
+        wait_for(lambda: log_has(work, "[INFO] App started"), f"{name}: the start")
+        window = wait_for(lambda: editor_window(env), f"{name}: the window")
+        time.sleep(1.0)  # anything the window did after it was shown
+        frame = wait_for(lambda: frame_of(env, window), f"{name}: the frame")
+        if shots:
+            run(env, "import", "-window", "root",
+                os.path.join(shots, name.replace(" ", "_") + ".png"))
+        left, top, right, bottom = frame
+        if left < 0 or top < 0 or right > width or bottom > height:
+            fail(f"{name}: the frame stands at {left},{top} to {right},{bottom}, "
+                 f"beyond the screen of {width}x{height}")
+        if name == "maximized":
+            state = run(env, "xprop", "-id", window, "_NET_WM_STATE").stdout
+            if "_NET_WM_STATE_MAXIMIZED_HORZ" not in state or \
+                    "_NET_WM_STATE_MAXIMIZED_VERT" not in state:
+                fail(f"maximized: the window starts as {state.strip()}")
+        print(f"first_place: {name}: frame {left},{top} to {right},{bottom}: ok")
+    finally:
+        for process in reversed(processes):
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    editor = os.path.abspath(sys.argv[1])
+    shots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+    for case in CASES:
+        check_case(editor, *case, shots)
+    print(f"{len(CASES)} passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()
