@@ -174,10 +174,14 @@ class StartupRaceTest : public AppTest {
         EXPECT_EQ(app->document().entries().size(), songs);
         EXPECT_NE(app->document().path(), "last.json");
         const std::vector<std::string> messages = log_messages();
-        EXPECT_NE(std::find(messages.begin(), messages.end(),
-                            "[INFO] last database not opened: the songs were changed or a "
-                            "database was opened before start-up ended: last.json"),
-                  messages.end());
+        // The open itself made its database the last one: the line names that.
+        EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                                [](const std::string& m) {
+                                    return m.starts_with(
+                                        "[INFO] last database not opened: the songs were changed "
+                                        "or a database was opened before start-up ended: ");
+                                }),
+                  1);
         EXPECT_TRUE(dialogs.of_kind("error").empty());
     }
 };
