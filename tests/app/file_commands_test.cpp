@@ -60,7 +60,7 @@ TEST_F(FileCommandsTest, CancelledOpenChangesNothing) {
 
 TEST_F(FileCommandsTest, OpenTakesTheDatabaseAndRemembersIt) {
     write_file("music_data.json",
-               database_text({song(1000, "曲"), song(1001, "歌")}, json::Value("v33")));
+               database_text({added_song(1000, "曲"), added_song(1001, "歌")}, json::Value("v33")));
     start();
     app->search_var.set("検索");
     app->sort_key.set("title_降順");
@@ -324,7 +324,9 @@ TEST_F(FileCommandsTest, SaveOfAnIncompleteEntryFailsBeforeTheBackupAndLeavesThe
     EXPECT_NE(errors[0].message.find("title"), std::string::npos) << errors[0].message;
     EXPECT_EQ(read_file("music_data.json"), original);
     EXPECT_TRUE(backups_in(".").empty());
-    EXPECT_EQ(shown_text(app->paths.status_label), "読み込み完了");
+    // The open already said that the entry lacks keys.
+    EXPECT_EQ(shown_text(app->paths.status_label),
+              "読み込み完了（確認が必要な項目が 1 件あります：ツール → データの検査）");
 }
 
 // A read-only database is refused in Japanese before any backup; one that

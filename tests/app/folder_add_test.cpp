@@ -65,7 +65,7 @@ class FolderAddTest : public AppTest {
 
 TEST_F(FolderAddTest, ShowsTheSongsFoundThenAddsTheCheckedOnesAsOneChange) {
     dialogs.paths.push_back(root_text());
-    tk.call({app->paths.file_menu, "invoke", "2"});
+    tk.call({app->paths.file_menu, "invoke", "BMSフォルダから曲を追加(B)…"});
     ASSERT_EQ(dialogs.of_kind("folder").size(), 1U);
     EXPECT_EQ(dialogs.of_kind("folder")[0].title, "曲フォルダを選択");
     wait_for_songs();

@@ -100,7 +100,9 @@ TEST_F(KeyboardTest, TabShowsAFieldTheFormHides) {
 }
 
 TEST_F(KeyboardTest, CtrlASelectsTheWholeTextOfAField) {
-    for (const std::string& field : {app->paths.field_of("title"), app->paths.search_entry}) {
+    // 検索 first: text typed into the form first would be an edit not yet
+    // kept, and the search keystroke would ask about it.
+    for (const std::string& field : {app->paths.search_entry, app->paths.field_of("title")}) {
         SCOPED_TRACE(field);
         tk.call({field, "delete", "0", "end"});
         tk.call({field, "insert", "0", "夜明けの歌"});

@@ -497,11 +497,14 @@ TEST_F(LongSongListTest, SavedEntryFarDownIsSelectedAndScrolledIntoView) {
 
 TEST_F(LongSongListTest, ResizeRefillsWithTheRowsThatFit) {
     const std::size_t page = list().page_rows();
+    // The window's first size, whatever the screen made it.
+    const std::string first = tk.call({"wm", "geometry", "."});
+    const std::string first_size = first.substr(0, first.find('+'));
     tk.call({"wm", "geometry", ".", "1200x960"});
     tk.call({"update"});
     EXPECT_GT(list().page_rows(), page);
     expect_tree_shows_the_view();
-    tk.call({"wm", "geometry", ".", "1200x720"});
+    tk.call({"wm", "geometry", ".", first_size});
     tk.call({"update"});
     EXPECT_EQ(list().page_rows(), page);
     expect_tree_shows_the_view();

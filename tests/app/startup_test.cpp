@@ -15,6 +15,7 @@ namespace {
 
 using namespace std::string_literals;
 
+using mde::testing::added_song;
 using mde::testing::AppTest;
 using mde::testing::database_text;
 using mde::testing::native_lines;
@@ -145,7 +146,7 @@ TEST_F(StartupTest, SkeletonFillsTheWindowAsDesigned) {
 }
 
 TEST_F(StartupTest, ReopensTheLastDatabase) {
-    write_file("music_data.json", database_text({song(1000, "曲"), song(1001, "歌")}));
+    write_file("music_data.json", database_text({added_song(1000, "曲"), added_song(1001, "歌")}));
     const std::string config = "{\n  \"last_json\": \"music_data.json\"\n}";
     write_file("config.json", config);
     start();

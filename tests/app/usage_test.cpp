@@ -56,7 +56,7 @@ class UsageTest : public AppTest {
 
 TEST_F(UsageTest, F1ShowsTheUsageInAWindowOfItsOwnOnce) {
     start();
-    EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "2", "-label"}), "ヘルプ(H)");
+    EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "end", "-label"}), "ヘルプ(H)");
     EXPECT_EQ(tk.call({app->paths.help_menu, "entrycget", "0", "-label"}), "使い方(H)");
     EXPECT_EQ(tk.call({app->paths.help_menu, "entrycget", "0", "-accelerator"}), "F1");
     press(app->paths.search_entry, "<F1>");
