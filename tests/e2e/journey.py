@@ -23,19 +23,11 @@ import tempfile
 import time
 
 SEARCH_FIELD = (500, 48)
-FIRST_ROW = (70, 82)
-TITLE_FIELD = (900, 109)
-SAVE_ONE_BUTTON = (660, 629)
+FIRST_ROW = (70, 101)
+TITLE_FIELD = (700, 109)
+SAVE_ONE_BUTTON = (407, 629)
 FILE_MENU = (35, 15)
 NEW_TITLE = "Metronome at Dawn"
-FIXED_VALUES = {
-    **{k: 0 for k in ("texture_title", "texture_artist", "texture_genre", "texture_load",
-                      "texture_list", "other_folder", "bemani_folder", "afp_flag")},
-    "splittable_diff": 1,
-    **{p + "_ident": 48 for p in ("SPB", "SPN", "SPH", "SPA", "SPL",
-                                  "DPB", "DPN", "DPH", "DPA", "DPL")},
-    "afp_data": [""] * 10,
-}
 
 
 def xdotool(*args):
@@ -101,8 +93,7 @@ def main():
 
         expected = json.loads(original)
         song = expected["data"][1]
-        song["title"] = NEW_TITLE
-        song.update(FIXED_VALUES)
+        song["title"] = NEW_TITLE  # every other value kept as stored
         with open(database, encoding="utf-8") as f:
             saved = f.read()
         if saved != json.dumps(expected, indent=4, ensure_ascii=False):
@@ -116,7 +107,8 @@ def main():
                 sys.exit("journey: the backup does not hold the file as it was")
 
         statuses = [m for m in log_messages(work) if m.startswith("[STATUS] ")]
-        if statuses != ["[STATUS] 読み込み完了", "[STATUS] 1曲を更新しました",
+        if statuses != ["[STATUS] 読み込み完了（確認が必要な項目が 3 件あります：ツール → データの検査）",
+                        "[STATUS] 1曲を更新しました",
                         "[STATUS] 保存しました"]:
             sys.exit(f"journey: statuses in the log: {statuses}")
         if process.returncode != 0:
