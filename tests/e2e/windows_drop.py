@@ -133,7 +133,9 @@ def main():
                      "the status naming the dropped chart")
 
             subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=20)
-            key(window, "ctrl+f", *["shift+Tab"] * 5, "space")
+            # 検索, then Tab to the sort choice, the list and the form's first
+            # field, where Enter keeps the edit as "変更を一時保存" does.
+            key(window, "ctrl+f", "Tab", "Tab", "Tab", "Return")
             wait_for(lambda: "[STATUS] 1曲を更新しました" in log_text(work),
                      "変更を一時保存 from the keyboard")
             key(window, "ctrl+s")

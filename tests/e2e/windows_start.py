@@ -39,18 +39,9 @@ TITLE = "ざるびんてver1.0"
 SEARCH = "1001"  # the id of one song of the example, 夜明けのメトロノーム
 SONG_ID = 1001
 NEW_TITLE = "Yoake no Metronome (remix)"
-# What "変更を一時保存" stores besides the form's fields.
-FIXED_VALUES = {
-    **{k: 0 for k in ("texture_title", "texture_artist", "texture_genre", "texture_load",
-                      "texture_list", "other_folder", "bemani_folder", "afp_flag")},
-    "splittable_diff": 1,
-    **{p + "_ident": 48 for p in ("SPB", "SPN", "SPH", "SPA", "SPL",
-                                  "DPB", "DPN", "DPH", "DPA", "DPL")},
-    "afp_data": [""] * 10,
-}
-# Tab from the title field to "変更を一時保存": the 18 fields below the title,
-# then "新規楽曲追加".
-TABS_FROM_TITLE_TO_SAVE_ONE = 20
+# The open's status: the example holds three songs without a bga_filename,
+# which the database check reports.
+OPENED = "[STATUS] 読み込み完了（確認が必要な項目が 3 件あります：ツール → データの検査）"
 KEY_PAUSE = 0.7
 
 
@@ -104,8 +95,7 @@ def expected_database(original):
     songs = [song for song in database["data"] if song["song_id"] == SONG_ID]
     if len(songs) != 1:
         fail(f"the example holds {len(songs)} songs of id {SONG_ID}")
-    songs[0]["title"] = NEW_TITLE
-    songs[0].update(FIXED_VALUES)
+    songs[0]["title"] = NEW_TITLE  # every other value kept as stored
     text = json.dumps(database, indent=4, ensure_ascii=False).replace("\n", "\r\n")
     return text.encode("utf-8")
 
@@ -117,14 +107,14 @@ def drive(work):
     time.sleep(KEY_PAUSE)
     keys("ctrl+f")
     typed(SEARCH)  # the list shows the one song found and selects it
-    # Tab leaves the search field for "JSONを開く...", "ログを開く" and then
-    # the list, where Home picks the first row as a user does.
-    keys("Tab", "Tab", "Tab", "Home")
+    # Tab leaves the search field for the sort choice and then the list,
+    # where Home picks the first row as a user does.
+    keys("Tab", "Tab", "Home")
     # The list's song fills the form: its id field first, then the title,
     # whose text Tab selects whole, so typing replaces it.
     keys("Tab", "Tab")
     typed(NEW_TITLE)
-    keys(*["Tab"] * TABS_FROM_TITLE_TO_SAVE_ONE, "space")
+    keys("Return")  # Enter in a field keeps the edit, as "変更を一時保存" does
     wait_for(lambda: "[STATUS] 1曲を更新しました" in log_messages(work), "変更を一時保存")
     keys("ctrl+s")
     wait_for(lambda: "[STATUS] 保存しました" in log_messages(work), "the save")
@@ -139,7 +129,7 @@ def check_log(work, database):
         fail(f"app.log has not CR LF line ends: {log!r}")
     messages = log_messages(work)
     expected = [
-        "[STATUS] 読み込み完了",  # the reopening comes first
+        OPENED,  # the reopening comes first
         "[INFO] App started",
         "[STATUS] 1曲を更新しました",
         "[INFO] backup created: ",
@@ -154,7 +144,7 @@ def check_log(work, database):
     if at < len(expected):
         fail(f"app.log lacks {expected[at]!r} in its place:\n" + "\n".join(messages))
     statuses = [m for m in messages if m.startswith("[STATUS] ")]
-    if statuses != ["[STATUS] 読み込み完了", "[STATUS] 1曲を更新しました",
+    if statuses != [OPENED, "[STATUS] 1曲を更新しました",
                     "[STATUS] 保存しました"]:
         fail(f"statuses in the log: {statuses}")
 
@@ -172,7 +162,7 @@ def main():
         try:
             wait_for(lambda: b"[INFO] App started" in log_bytes(work), "the start")
             wait_for(lambda: window_of_title() is not None, "the window")
-            if "[STATUS] 読み込み完了" not in log_messages(work):
+            if OPENED not in log_messages(work):
                 fail("the database was not reopened:\n" + log_bytes(work).decode("utf-8"))
             drive(work)
             process.wait(timeout=60)
