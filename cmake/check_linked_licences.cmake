@@ -93,8 +93,9 @@ foreach(input IN LISTS inputs)
   starts_with(in_build "${file}" "${build_dir}/")
   if(NOT id STREQUAL "")
     list(APPEND found ${id})
-  elseif(in_program AND (member STREQUAL "" OR name MATCHES "^libmde_"))
-    # The project's own, under its LICENSE.
+  elseif((in_program AND member STREQUAL "") OR (in_build AND name MATCHES "^libmde_"))
+    # The project's own, under its LICENSE: its objects, and its libraries
+    # wherever in the build they are made (the icons' one is at the top).
   elseif(in_build)
     message(FATAL_ERROR "music-data-editor.exe links ${input}, of the build, and no licence "
       "is listed for it (cmake/windows_licences.cmake)")

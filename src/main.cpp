@@ -20,10 +20,14 @@
 #include "support/tk/tcl_library.hpp"
 
 #ifdef _WIN32
+// <windows.h> first: <shellapi.h> builds on it.
+#include "support/windows_api.hpp"
+// (keep this order)
 #include <shellapi.h>
 
+#include <filesystem>
+
 #include "support/paths.hpp"
-#include "support/windows_api.hpp"
 #include "windows_tcl_library.hpp"
 #endif
 
