@@ -112,9 +112,9 @@ TEST_F(WindowsSaveTest, AReadOnlyDatabaseIsRefusedAndKeptWhole) {
     const std::wstring wide = fs::path("music_data.json").wstring();
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
 
+    // Refused, in Japanese, before anything is written.
     const std::string error = save_error("music_data.json");
-    EXPECT_TRUE(error.starts_with("cannot replace: music_data.json: ")) << error;
-    EXPECT_TRUE(mde::is_utf8(error)) << error;
+    EXPECT_EQ(error, "読み取り専用のファイルには保存できません：music_data.json");
     EXPECT_EQ(read_file("music_data.json"), OLD_BYTES);
     EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     expect_only_database_in(".");
@@ -167,8 +167,8 @@ TEST_F(WindowsSaveTest, ADatabaseWithASecondNameIsWrittenInPlace) {
         const std::string result = save_error("music_data.json");
         SetFileAttributesW(L"music_data.json", FILE_ATTRIBUTE_NORMAL);
         if (c.read_only) {
-            EXPECT_TRUE(result.starts_with("cannot write: ")) << c.name << ": " << result;
-            EXPECT_TRUE(mde::is_utf8(result)) << result;
+            EXPECT_EQ(result, "読み取り専用のファイルには保存できません：music_data.json")
+                << c.name;
             EXPECT_EQ(read_file("second.json"), OLD_BYTES) << c.name;
         } else {
             EXPECT_EQ(result, "saved") << c.name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/paths.hpp"
 #include "support/work_dir.hpp"
 
 namespace {
@@ -48,7 +49,8 @@ TEST_F(FolderWalkTest, GoesIntoEveryFolderAtAnyDepthInNameOrder) {
     write_file(root / "b" / "2.bms", "x");
     write_file(root / "b" / "1.bme", "x");
     write_file(root / "b" / "deep" / "deeper" / "x.bml", "x");
-    write_file(root / "a" / "\xE6\x9B\xB2.bms", "x");  // 曲.bms
+    // 曲.bms, named from UTF-8 as the editor names files (not the ANSI code page).
+    write_file(root / "a" / mde::path_from_utf8("\xE6\x9B\xB2.bms"), "x");
     EXPECT_EQ(walk(root),
               (std::vector<std::string>{".: top.txt", "a: \xE6\x9B\xB2.bms", "b: 1.bme 2.bms",
                                         "b/deep:", "b/deep/deeper: x.bml", "c empty:"}));
