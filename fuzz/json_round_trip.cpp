@@ -6,6 +6,7 @@
 // Every value read back, at indentation 4 and 0, as the same value (a lone
 // surrogate as its escape), and its text is written again byte for byte. Any
 // other outcome, an unexpected exception included, ends the run.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +60,11 @@ const std::string& scratch_path() {
         if (dir == nullptr && std::ifstream("/dev/shm/.").good()) {
             folder = "/dev/shm";
         }
-        return folder + "/mde_fuzz_json_" + std::to_string(getpid()) + ".json";
+        // The clock as well as the process: under wine, two programs of two
+        // prefixes can share a process number and this folder.
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        return folder + "/mde_fuzz_json_" + std::to_string(getpid()) + "_" +
+               std::to_string(now) + ".json";
     }();
     return path;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,8 +23,10 @@ std::vector<std::string> walk(const fs::path& root,
     mde::WalkedFolder folder;
     while (walk.next(folder)) {
         std::string line =
-            mde::path_to_utf8(fs::path(mde::path_from_utf8(folder.path)).lexically_relative(root)) +
-            ":";
+            mde::path_to_utf8(fs::path(mde::path_from_utf8(folder.path)).lexically_relative(root));
+        // With '/' between folders on every platform (no name here holds a '\').
+        std::replace(line.begin(), line.end(), '\\', '/');
+        line += ":";
         for (const std::string& file : folder.files) {
             line += " " + file;
         }
