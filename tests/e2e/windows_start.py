@@ -186,9 +186,14 @@ def main():
         with open(os.path.join(work, backups[0]), "rb") as f:
             if f.read() != original:
                 fail("the backup does not hold the file as it was")
+        # The save also puts the database first in the recent files.
+        path = windows_path(database)
+        saved_config = json.dumps({"last_json": path, "recent_json": [path]}, indent=2,
+                                  ensure_ascii=False).replace("\n", "\r\n")
         with open(os.path.join(work, "config.json"), "rb") as f:
-            if f.read().decode("utf-8") != config:
-                fail("config.json does not name the database as before")
+            got = f.read().decode("utf-8")
+            if got != saved_config:
+                fail(f"config.json does not name the database as the last and recent one: {got}")
         if process.returncode != 0:
             fail(f"the editor ended with {process.returncode}")
     finally:
