@@ -115,6 +115,10 @@ TEST_F(KeyboardTest, CtrlASelectsTheWholeTextOfAField) {
 }
 
 TEST_F(KeyboardTest, RightClickOnAFieldOffersTheClipboard) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows a posted menu runs its own modal loop until it is dismissed, "
+                    "which a test in the same thread cannot do";
+#endif
     const std::string field = app->paths.field_of("genre");
     tk.call({field, "delete", "0", "end"});
     tk.call({field, "insert", "0", "Trance"});
@@ -146,6 +150,10 @@ TEST_F(KeyboardTest, RightClickOnAFieldOffersTheClipboard) {
 }
 
 TEST_F(KeyboardTest, RightClickOnARowSelectsItAndOffersTheSongsCommands) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows a posted menu runs its own modal loop until it is dismissed, "
+                    "which a test in the same thread cannot do";
+#endif
     tk.call({"update"});
     const std::string& list = app->paths.listbox;
     const std::string second = tk::split_list(tk.call({list, "children", ""})).at(1);
