@@ -269,9 +269,8 @@ TEST_F(EntryFormTest, DeleteWhoseRebuildFailsEmptiesTheList) {
 }
 
 std::string example_path() {
-    return mde::path_to_utf8(
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" /
-        "music_data.json");
+    return mde::path_to_utf8(std::filesystem::path(MDE_SOURCE_DIR) / "examples" /
+                             "music_data.json");
 }
 
 // The entries of a database file in the fixed layout, each as its lines.

@@ -16,9 +16,8 @@ using mde::testing::write_file;
 using ExampleDatabaseTest = AppTest;
 
 std::string example_path() {
-    return mde::path_to_utf8(
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" /
-        "music_data.json");
+    return mde::path_to_utf8(std::filesystem::path(MDE_SOURCE_DIR) / "examples" /
+                             "music_data.json");
 }
 
 // A newcomer opens the example and saves it: nothing changed, so the bytes

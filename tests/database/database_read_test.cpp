@@ -109,8 +109,7 @@ TEST_F(DatabaseRead, PassesOnTheReadersAndTheSystemsErrors) {
 }
 
 TEST_F(DatabaseRead, WritesBackTheFileItReadByteForByte) {
-    const fs::path fixture =
-        fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "default_entry.json";
+    const fs::path fixture = fs::path(MDE_SOURCE_DIR) / "tests" / "fixtures" / "default_entry.json";
     std::string text = read_bytes(fixture);
     ASSERT_FALSE(text.empty());
     if (std::string(json::kNativeNewline) != "\n") {

@@ -63,8 +63,8 @@ std::string native(const std::string& text) {
 
 // The database of DEFAULT_ENTRY alone with data_ver 32, as it must be written.
 std::string default_entry_file() {
-    // Found beside this source file, wherever the test runs.
-    const fs::path fixtures = fs::path(__FILE__).parent_path().parent_path() / "fixtures";
+    // Found in the source folder, wherever the test runs.
+    const fs::path fixtures = fs::path(MDE_SOURCE_DIR) / "tests" / "fixtures";
     const std::string text = read_bytes(fixtures / "default_entry.json");
     EXPECT_FALSE(text.empty()) << "fixture default_entry.json not found";
     return native(text);

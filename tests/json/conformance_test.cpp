@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 // Found beside this source file, wherever the test runs.
 fs::path suite_dir() {
-    return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "conformance" /
-           "test_parsing";
+    return fs::path(MDE_SOURCE_DIR) / "tests" / "fixtures" / "conformance" / "test_parsing";
 }
 
 std::string read_bytes(const fs::path& path) {
