@@ -326,6 +326,7 @@ class App {
     // The place last written (or found at start), as _window_place_text().
     std::string saved_place_;
     std::string place_timer_;
+    std::string save_place_command_;  // writes the place when place_timer_ fires
     // The search text and the sort choice the list was last built for: a
     // change that the user takes back (キャンセル) returns to them.
     std::string listed_search_;
