@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -13,6 +14,11 @@ using mde::editor::Size;
 using mde::editor::window_sizes;
 
 constexpr double kAt96Dpi = 96.0 / 72.0;
+
+// A place as Tk's geometry text ("none" for no place), compared and shown whole.
+std::string text_of(const std::optional<mde::editor::Placement>& place) {
+    return place ? mde::editor::geometry_text(place->size, place->x, place->y) : "none";
+}
 
 TEST(ScaledPx, GrowsWithTheDisplay) {
     const struct {
@@ -140,13 +146,9 @@ TEST(RestoredPlacement, UsedWhenMostOfItIsOnTheScreen) {
         {"mostly below the bottom", {{1200, 720}, 0, 800}, std::nullopt},
     };
     for (const auto& c : cases) {
-        const std::optional<P> got = mde::editor::restored_placement(c.saved, screen, minimum);
-        ASSERT_EQ(got.has_value(), c.restored.has_value()) << c.what;
-        if (got) {
-            EXPECT_EQ(got->size, c.restored->size) << c.what;
-            EXPECT_EQ(got->x, c.restored->x) << c.what;
-            EXPECT_EQ(got->y, c.restored->y) << c.what;
-        }
+        EXPECT_EQ(text_of(mde::editor::restored_placement(c.saved, screen, minimum)),
+                  text_of(c.restored))
+            << c.what;
     }
 }
 
@@ -238,13 +240,9 @@ TEST(RestoredPlacement, UsedWhenMostOfItIsOnTheMonitorsNow) {
          P{{1000, 640}, 2856, 20}},
     };
     for (const auto& c : cases) {
-        const std::optional<P> got = mde::editor::restored_placement(c.saved, c.monitors, minimum);
-        ASSERT_EQ(got.has_value(), c.restored.has_value()) << c.what;
-        if (got) {
-            EXPECT_EQ(got->size, c.restored->size) << c.what;
-            EXPECT_EQ(got->x, c.restored->x) << c.what;
-            EXPECT_EQ(got->y, c.restored->y) << c.what;
-        }
+        EXPECT_EQ(text_of(mde::editor::restored_placement(c.saved, c.monitors, minimum)),
+                  text_of(c.restored))
+            << c.what;
     }
 }
 
@@ -288,10 +286,10 @@ TEST(StartPlacement, TheRememberedPlaceElseTheMiddleOfTheMonitorUnderThePointer)
          P{{1200, 720}, 360, 130}},
     };
     for (const auto& c : cases) {
-        const P got = mde::editor::start_placement(c.remembered, c.monitors, c.pointer, sizes, 60);
-        EXPECT_EQ(got.size, c.expected.size) << c.what;
-        EXPECT_EQ(got.x, c.expected.x) << c.what;
-        EXPECT_EQ(got.y, c.expected.y) << c.what;
+        EXPECT_EQ(
+            text_of(mde::editor::start_placement(c.remembered, c.monitors, c.pointer, sizes, 60)),
+            text_of(c.expected))
+            << c.what;
     }
 }
 
