@@ -68,11 +68,11 @@ EditResult save(Document& document, const FormTexts& texts, std::optional<std::s
 }
 
 EditResult undo(Document& document) {
-    return document.commit_undo(document.plan_undo());
+    return document.commit(document.plan_undo());
 }
 
 EditResult redo(Document& document) {
-    return document.commit_redo(document.plan_redo());
+    return document.commit(document.plan_redo());
 }
 
 constexpr std::string_view kThree = R"([
@@ -156,12 +156,12 @@ TEST(Document, PlansShowTheEntriesAsCommitLeavesThem) {
                                [&](auto p) { return document.commit(std::move(p)); });
     for (int i = 0; i < 4; ++i) {
         expect_plan_matches_commit(document, document.plan_undo(),
-                                   [&](auto p) { return document.commit_undo(std::move(p)); });
+                                   [&](auto p) { return document.commit(std::move(p)); });
     }
     EXPECT_EQ(summary(document), "5:five 3:three 9:nine");
     for (int i = 0; i < 4; ++i) {
         expect_plan_matches_commit(document, document.plan_redo(),
-                                   [&](auto p) { return document.commit_redo(std::move(p)); });
+                                   [&](auto p) { return document.commit(std::move(p)); });
     }
     EXPECT_EQ(summary(document), "3:three 4:four 5:five");
 }
@@ -337,9 +337,9 @@ TEST(Document, RevisionMovesOnAtEveryChangeToTheEntriesAndAtNothingElse) {
     unchanged("plans");
     document.commit(document.plan_sort_by_id());
     changed("commit");
-    document.commit_undo(document.plan_undo());
+    document.commit(document.plan_undo());
     changed("undo");
-    document.commit_redo(document.plan_redo());
+    document.commit(document.plan_redo());
     changed("redo");
     document.mark_saved();
     document.set_path("other.json");
@@ -377,6 +377,101 @@ TEST(Document, SongsAddedTogetherAreOneChange) {
     EXPECT_EQ(whole(document), after);
 
     EXPECT_THROW((void)document.plan_add_songs({}), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+using mde::editor::PlanKind;
+using mde::editor::StalePlan;
+
+// Each plan says what its commit will do, and one commit makes every kind.
+TEST(Document, EachKindOfPlanSaysWhatItIsAndOneCommitMakesIt) {
+    Document document = document_of(kThree);
+    auto change = document.plan_delete(0);
+    EXPECT_EQ(change.kind(), PlanKind::change);
+    EXPECT_EQ(change.revision(), document.revision());
+    document.commit(std::move(change));
+    EXPECT_EQ(summary(document), "3:three 9:nine");
+
+    auto undo_plan = document.plan_undo();
+    EXPECT_EQ(undo_plan.kind(), PlanKind::undo);
+    document.commit(std::move(undo_plan));
+    EXPECT_EQ(summary(document), "5:five 3:three 9:nine");
+
+    auto redo_plan = document.plan_redo();
+    EXPECT_EQ(redo_plan.kind(), PlanKind::redo);
+    document.commit(std::move(redo_plan));
+    EXPECT_EQ(summary(document), "3:three 9:nine");
+}
+
+TEST(Document, NoUndoOrRedoIsPlannedWithoutHistory) {
+    const Document document = document_of(kThree);
+    EXPECT_THROW((void)document.plan_undo(), std::logic_error);
+    EXPECT_THROW((void)document.plan_redo(), std::logic_error);
+}
+
+// A plan made before the entries changed names positions that may hold other
+// songs now: committing it is refused, and nothing changes.
+TEST(Document, APlanMadeBeforeTheEntriesChangedIsRefused) {
+    struct Case {
+        std::string name;
+        // Makes a plan, then changes the document under it.
+        std::function<mde::editor::PlannedEdit(Document&)> stale;
+    };
+    const std::vector<Case> cases = {
+        {"a change after a change",
+         [](Document& d) {
+             auto plan = d.plan_delete(2);
+             d.commit(d.plan_delete(0));
+             return plan;
+         }},
+        {"an undo after a change",
+         [](Document& d) {
+             d.commit(d.plan_delete(0));
+             auto plan = d.plan_undo();
+             d.commit(d.plan_sort_by_id());
+             return plan;
+         }},
+        {"a redo after an undo",
+         [](Document& d) {
+             d.commit(d.plan_delete(0));
+             d.commit(d.plan_delete(0));
+             d.commit(d.plan_undo());
+             auto plan = d.plan_redo();
+             d.commit(d.plan_undo());
+             return plan;
+         }},
+        {"a change after a file was opened",
+         [](Document& d) {
+             auto plan = d.plan_delete(1);
+             d.replace("other.json", json::Value(32), json::parse(kThree).as_array());
+             return plan;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document = document_of(kThree);
+        auto plan = c.stale(document);
+        const std::string before = whole(document);
+        const std::uint64_t revision = document.revision();
+        const bool unsaved = document.unsaved();
+        const bool could_undo = document.can_undo();
+        const bool could_redo = document.can_redo();
+        try {
+            document.commit(std::move(plan));
+            ADD_FAILURE() << "not refused";
+        } catch (const StalePlan& refused) {
+            EXPECT_NE(std::string(refused.what()).find("changed"), std::string::npos)
+                << refused.what();
+        }
+        EXPECT_EQ(whole(document), before);
+        EXPECT_EQ(document.revision(), revision);
+        EXPECT_EQ(document.unsaved(), unsaved);
+        EXPECT_EQ(document.can_undo(), could_undo);
+        EXPECT_EQ(document.can_redo(), could_redo);
+    }
 }
 
 }  // namespace
