@@ -77,7 +77,7 @@ std::optional<PlannedEdit> Document::plan_form_save(
 }
 
 PlannedEdit Document::plan_delete(std::size_t position) const {
-    entries_.at(position);  // a position that names no entry is refused here
+    (void)entries_.at(position);  // a position that names no entry is refused here
     return plan(SongEdit{DeleteEdit{position, json::Value()}, false});
 }
 
