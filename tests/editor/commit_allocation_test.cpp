@@ -11,10 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document_fixture.hpp"
 #include "editor/document.hpp"
-#include "editor/form_entry.hpp"
-#include "editor/form_fields.hpp"
-#include "json/reader.hpp"
 #include "json/writer.hpp"
 
 namespace {
@@ -76,16 +74,6 @@ std::string state_of(const Document& document) {
     return state;
 }
 
-std::array<std::string, mde::editor::FORM_FIELD_COUNT> form(int song_id, const std::string& title) {
-    auto texts = mde::editor::form_texts(json::Object{});
-    texts[mde::editor::form_field_index("song_id")] = std::to_string(song_id);
-    texts[mde::editor::form_field_index("title")] = title;
-    texts[mde::editor::form_field_index("artist")] = "a";
-    texts[mde::editor::form_field_index("genre")] = "g";
-    texts[mde::editor::form_field_index("bga_filename")] = "b";
-    return texts;
-}
-
 // Every kind of change, and undo and redo of one, each committed with its
 // first allocation failing, then its second, and so on until it succeeds:
 // every failed commit leaves the document exactly as it was.
@@ -101,15 +89,19 @@ TEST(DocumentCommit, AFailedAllocationLeavesTheDocumentAsItWas) {
     };
     const auto nothing = [](Document&) {};
     const auto changed_twice = [](Document& d) {
-        d.commit(*d.plan_form_save(form(5, "FIVE"), 0));
+        d.commit(*d.plan_form_save(mde::testing::song_form(5, "FIVE"), 0));
         d.commit(d.plan_delete(1));
         d.mark_saved();
     };
     const std::vector<Case> cases = {
         {"update with new keys", nothing,
-         [](const Document& d) { return *d.plan_form_save(form(5, "FIVE"), 0); }},
+         [](const Document& d) {
+             return *d.plan_form_save(mde::testing::song_form(5, "FIVE"), 0);
+         }},
         {"add", nothing,
-         [](const Document& d) { return *d.plan_form_save(form(10, "ten"), std::nullopt); }},
+         [](const Document& d) {
+             return *d.plan_form_save(mde::testing::song_form(10, "ten"), std::nullopt);
+         }},
         {"delete", nothing, [](const Document& d) { return d.plan_delete(1); }},
         {"re-order", nothing, [](const Document& d) { return d.plan_sort_by_id(); }},
         {"fill missing keys", nothing,
@@ -146,8 +138,7 @@ TEST(DocumentCommit, AFailedAllocationLeavesTheDocumentAsItWas) {
         SCOPED_TRACE(c.name);
         long failures = 0;
         for (long allowed = 0;; ++allowed) {
-            Document document;
-            document.replace("music_data.json", json::Value(32), json::parse(kSongs).as_array());
+            Document document = mde::testing::document_of(kSongs);
             c.before(document);
             const std::string before = state_of(document);
             PlannedEdit plan = c.plan(document);

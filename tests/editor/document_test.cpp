@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document_fixture.hpp"
 #include "editor/form_entry.hpp"
 #include "editor/form_fields.hpp"
 #include "editor/text_form.hpp"
@@ -22,24 +23,8 @@ using mde::editor::EditResult;
 using mde::editor::FORM_FIELD_COUNT;
 using mde::editor::FormRefused;
 using FormTexts = std::array<std::string, FORM_FIELD_COUNT>;
-
-// A document as a file of these entries would give it.
-Document document_of(std::string_view entries) {
-    Document document;
-    document.replace("music_data.json", json::Value(32), json::parse(entries).as_array());
-    return document;
-}
-
-// The form's texts for a complete song.
-FormTexts form(int song_id, const std::string& title) {
-    FormTexts texts = mde::editor::form_texts(json::Object{});
-    texts[mde::editor::form_field_index("song_id")] = std::to_string(song_id);
-    texts[mde::editor::form_field_index("title")] = title;
-    texts[mde::editor::form_field_index("artist")] = "a";
-    texts[mde::editor::form_field_index("genre")] = "g";
-    texts[mde::editor::form_field_index("bga_filename")] = "b";
-    return texts;
-}
+using mde::testing::document_of;
+using mde::testing::song_form;
 
 // "id:title" of every entry in order: enough to see what moved and what changed.
 std::string summary(const Document& document) {
@@ -106,11 +91,11 @@ TEST(Document, EveryChangeIsUndoneAndRedoneWholly) {
         std::string description;
     };
     const std::vector<Case> cases = {
-        {"update", [](Document& d) { return save(d, form(5, "FIVE"), 0); }, "5:FIVE 3:three 9:nine",
-         0, 0, "1曲を更新"},
-        {"update to a new id", [](Document& d) { return save(d, form(7, "seven"), 2); },
+        {"update", [](Document& d) { return save(d, song_form(5, "FIVE"), 0); },
+         "5:FIVE 3:three 9:nine", 0, 0, "1曲を更新"},
+        {"update to a new id", [](Document& d) { return save(d, song_form(7, "seven"), 2); },
          "5:five 3:three 7:seven", 2, 2, "1曲を更新"},
-        {"add", [](Document& d) { return save(d, form(10, "ten"), std::nullopt); },
+        {"add", [](Document& d) { return save(d, song_form(10, "ten"), std::nullopt); },
          "5:five 3:three 9:nine 10:ten", 3, std::nullopt, "1曲を追加"},
         {"delete", [](Document& d) { return d.commit(d.plan_delete(1)); }, "5:five 9:nine",
          std::nullopt, 1, "1曲を削除"},
@@ -146,9 +131,10 @@ TEST(Document, EveryChangeIsUndoneAndRedoneWholly) {
 
 TEST(Document, PlansShowTheEntriesAsCommitLeavesThem) {
     Document document = document_of(kThree);
-    expect_plan_matches_commit(document, *document.plan_form_save(form(1, "one"), 2),
+    expect_plan_matches_commit(document, *document.plan_form_save(song_form(1, "one"), 2),
                                [&](auto p) { return document.commit(std::move(p)); });
-    expect_plan_matches_commit(document, *document.plan_form_save(form(4, "four"), std::nullopt),
+    expect_plan_matches_commit(document,
+                               *document.plan_form_save(song_form(4, "four"), std::nullopt),
                                [&](auto p) { return document.commit(std::move(p)); });
     expect_plan_matches_commit(document, document.plan_sort_by_id(),
                                [&](auto p) { return document.commit(std::move(p)); });
@@ -169,7 +155,7 @@ TEST(Document, PlansShowTheEntriesAsCommitLeavesThem) {
 TEST(Document, UpdateKeepsForeignKeysAndUndoRemovesTheKeysItAdded) {
     Document document = document_of(R"([{"song_id": 5, "zz": 1, "title": "five"}])");
     const std::string before = whole(document);
-    save(document, form(5, "FIVE"), 0);
+    save(document, song_form(5, "FIVE"), 0);
     const json::Object& entry = document.entries()[0].as_object();
     EXPECT_EQ(entry[0].key(), "song_id");
     EXPECT_EQ(entry[1].key(), "zz");
@@ -186,15 +172,15 @@ TEST(Document, RefusalsChangeNothing) {
         std::optional<std::size_t> target;
         std::string message;
     };
-    FormTexts bad_level = form(5, "x");
+    FormTexts bad_level = song_form(5, "x");
     bad_level[mde::editor::form_field_index("SPA_level")] = "100";
-    FormTexts no_title = form(5, " ");
+    FormTexts no_title = song_form(5, " ");
     const std::vector<Case> cases = {
         {"level", bad_level, 0, "SPA_level は 0〜99 で入力してください"},
         {"required", no_title, 0,
          "必須項目（title/artist/genre/bga_filename）は空にできません。\n空の項目：title"},
-        {"add duplicate", form(3, "x"), std::nullopt, "song_id 3 は既に存在します。"},
-        {"update onto another id", form(9, "x"), 0, "song_id 9 は既に存在します。"},
+        {"add duplicate", song_form(3, "x"), std::nullopt, "song_id 3 は既に存在します。"},
+        {"update onto another id", song_form(9, "x"), 0, "song_id 9 は既に存在します。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,26 +202,26 @@ TEST(Document, UnreadableIdsRefuseTheReorderAndTheSave) {
     Document document = document_of(R"([{"song_id": "abc", "title": "t"}, {"song_id": 1}])");
     const std::string before = whole(document);
     EXPECT_THROW((void)document.plan_sort_by_id(), std::exception);
-    EXPECT_THROW((void)document.plan_form_save(form(2, "x"), std::nullopt), std::exception);
+    EXPECT_THROW((void)document.plan_form_save(song_form(2, "x"), std::nullopt), std::exception);
     EXPECT_EQ(whole(document), before);
     EXPECT_FALSE(document.can_undo());
 }
 
 TEST(Document, SavingTheFormUnchangedIsNoChange) {
     Document document = document_of(kThree);
-    save(document, form(3, "three"), 1);  // fills in the keys the file lacked
+    save(document, song_form(3, "three"), 1);  // fills in the keys the file lacked
     ASSERT_TRUE(document.can_undo());
     undo(document);
     redo(document);
     document.mark_saved();
-    EXPECT_FALSE(document.plan_form_save(form(3, "three"), 1).has_value());
+    EXPECT_FALSE(document.plan_form_save(song_form(3, "three"), 1).has_value());
     EXPECT_FALSE(document.unsaved());
 }
 
 TEST(Document, UnsavedFollowsTheFileAsLastReadOrWritten) {
     Document document = document_of(kThree);
     EXPECT_FALSE(document.unsaved());
-    save(document, form(5, "FIVE"), 0);
+    save(document, song_form(5, "FIVE"), 0);
     EXPECT_TRUE(document.unsaved());
     document.mark_saved();
     EXPECT_FALSE(document.unsaved());
@@ -246,7 +232,7 @@ TEST(Document, UnsavedFollowsTheFileAsLastReadOrWritten) {
 
     // A new change after an undo forgets what was undone.
     undo(document);
-    save(document, form(3, "THREE"), 1);
+    save(document, song_form(3, "THREE"), 1);
     EXPECT_FALSE(document.can_redo());
     EXPECT_TRUE(document.unsaved());
 
@@ -262,7 +248,7 @@ TEST(Document, ANewDocumentHasNothingUnsavedUntilItChanges) {
     EXPECT_FALSE(document.path().has_value());
     EXPECT_EQ(document.data_ver(), json::Value(32));
     EXPECT_FALSE(document.unsaved());
-    save(document, form(1000, "first"), std::nullopt);
+    save(document, song_form(1000, "first"), std::nullopt);
     EXPECT_TRUE(document.unsaved());
     undo(document);
     EXPECT_FALSE(document.unsaved());
@@ -303,10 +289,10 @@ TEST(Document, AReorderOfSongsInOrderMovesNothing) {
 
 TEST(Document, UndoOfAReorderAfterEditsRestoresTheFileOrder) {
     Document document = document_of(kThree);
-    save(document, form(1, "one"), 2);  // 5 3 1
+    save(document, song_form(1, "one"), 2);  // 5 3 1
     document.commit(document.plan_sort_by_id());
     EXPECT_EQ(summary(document), "1:one 3:three 5:five");
-    save(document, form(2, "two"), 0);  // the entry that stood last in the file
+    save(document, song_form(2, "two"), 0);  // the entry that stood last in the file
     EXPECT_EQ(undo(document).position, 0u);
     undo(document);
     EXPECT_EQ(summary(document), "5:five 3:three 1:one");
@@ -333,7 +319,7 @@ TEST(Document, RevisionMovesOnAtEveryChangeToTheEntriesAndAtNothingElse) {
 
     (void)document.plan_sort_by_id();
     (void)document.plan_delete(0);
-    (void)document.plan_form_save(form(3, "c"), std::nullopt);
+    (void)document.plan_form_save(song_form(3, "c"), std::nullopt);
     unchanged("plans");
     document.commit(document.plan_sort_by_id());
     changed("commit");
