@@ -25,8 +25,9 @@ namespace mde::editor {
 // back, or makes the latest one taken back again.
 enum class PlanKind { change, undo, redo };
 
-// A plan committed to a document that has changed since the plan was made
-// (or to another document): it would move entries that are not there.
+// A plan committed after the songs changed since it was made: it would move
+// entries that no longer stand where it found them. A plan belongs to the
+// document that made it.
 class StalePlan : public std::logic_error {
   public:
     using std::logic_error::logic_error;
