@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ class NoDialogs : public mde::Dialogs {
 
 class NoOpener : public mde::FileOpener {
   public:
-    void open(const std::string&) noexcept override {}
+    std::optional<std::string> open(const std::string&) noexcept override { return std::nullopt; }
 };
 
 double cpu_now_ms() {

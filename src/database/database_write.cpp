@@ -10,7 +10,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,18 +27,6 @@ constexpr int kIndent = 4;
 
 std::string entry_place(std::size_t index) {
     return "data[" + std::to_string(index) + "]";
-}
-
-std::optional<std::size_t> known_key_index(std::string_view key) {
-    static const std::unordered_map<std::string_view, std::size_t> index = [] {
-        std::unordered_map<std::string_view, std::size_t> map;
-        for (std::size_t i = 0; i < KEY_ORDER.size(); ++i) {
-            map.emplace(KEY_ORDER[i], i);
-        }
-        return map;
-    }();
-    auto found = index.find(key);
-    return found == index.end() ? std::nullopt : std::optional<std::size_t>(found->second);
 }
 
 // The entries lie scattered over the heap and a database outgrows every
@@ -69,19 +56,6 @@ void prefetch_ahead(const json::Array& entries, std::size_t i) {
             }
         }
     }
-}
-
-// The names of KEY_ORDER as stored names: an entry's names are compared
-// with them by identity.
-template <std::size_t... I>
-std::array<json::Name, KNOWN_KEY_COUNT> stored_names(std::index_sequence<I...>) {
-    return {json::Name(KEY_ORDER[I])...};
-}
-
-const std::array<json::Name, KNOWN_KEY_COUNT>& known_key_names() {
-    static const std::array<json::Name, KNOWN_KEY_COUNT> names =
-        stored_names(std::make_index_sequence<KNOWN_KEY_COUNT>());
-    return names;
 }
 
 // The normal case: the entry was read from a file that this editor wrote.

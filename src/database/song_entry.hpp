@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "json/value.hpp"
@@ -18,5 +20,12 @@ extern const std::array<std::string_view, 10> CHART_PREFIXES;
 const json::Object& DEFAULT_ENTRY();
 
 bool is_known_key(std::string_view key);
+
+// The place of a known key in KEY_ORDER; nothing for any other key.
+std::optional<std::size_t> known_key_index(std::string_view key);
+
+// The names of KEY_ORDER as stored names: a member's name is compared with
+// them by identity, the cheapest test of an entry in the usual order.
+const std::array<json::Name, KNOWN_KEY_COUNT>& known_key_names();
 
 }  // namespace mde
