@@ -1,20 +1,24 @@
-// The check of a database file just written: one reading that keeps
-// nothing, at about the speed of reading the file.
+// The check of a database file just written: its bytes read back once and
+// compared, by their fingerprint, with those the write made. Nothing is
+// parsed or kept, so it takes about as long as reading the file.
 #include <stdexcept>
 #include <string>
 
 #include "database/database_file.hpp"
-#include "json/reader.hpp"
 
 namespace mde {
 
-void check_written_json(const std::string& path, std::size_t entries) {
-    const std::optional<std::size_t> found = json::check_file_counting(path, "data");
-    if (found != entries) {
-        throw std::runtime_error(path + ": the written file holds " +
-                                 (found ? std::to_string(*found) + " entries" : "no entry list") +
-                                 " where " + std::to_string(entries) + " were written");
+void check_written_json(const std::string& path, const ContentFingerprint& written) {
+    const ContentFingerprint found = fingerprint_of_file(path);
+    if (found == written) {
+        return;
     }
+    std::string message = path + ": the written file differs from what was written";
+    if (found.size != written.size) {
+        message += " (" + std::to_string(found.size) + " bytes where " +
+                   std::to_string(written.size) + " were written)";
+    }
+    throw std::runtime_error(message);
 }
 
 }  // namespace mde

@@ -118,6 +118,17 @@ struct CountingSink : ByteSink {
     std::uint64_t size = 0;
 };
 
+// Passes the bytes on to the file and takes their fingerprint on the way.
+struct FingerprintingSink : ByteSink {
+    explicit FingerprintingSink(ByteSink& file) : file(file) {}
+    void write(std::string_view bytes) override {
+        file.write(bytes);
+        digest.add(bytes);
+    }
+    ByteSink& file;
+    ContentDigest digest;
+};
+
 // One pass over the entries: each is checked again as it comes.
 void write_database(json::Writer& writer, const json::Value& data_ver, const json::Array& entries) {
     writer.container('{', '}', 2, 0, [&](std::size_t member, int level) {
@@ -150,23 +161,26 @@ void write_text(ByteSink& sink, const json::Value& data_ver, const json::Array& 
 
 // Written in place, the text is made twice: once to learn its size, once into
 // the file; nothing of it is held in memory.
-void write_into(ReplacingFile& file, const json::Value& data_ver, const json::Array& entries,
-                const std::string& backup) {
+ContentFingerprint write_into(ReplacingFile& file, const json::Value& data_ver,
+                              const json::Array& entries, const std::string& backup) {
     if (file.in_place()) {
         CountingSink counter;
         write_text(counter, data_ver, entries);
         file.start_in_place(counter.size, interrupted_save_mark(backup));
     }
-    write_text(file, data_ver, entries);
+    FingerprintingSink fingerprinted(file);
+    write_text(fingerprinted, data_ver, entries);
     file.commit();
+    return fingerprinted.digest.fingerprint();
 }
 
 }  // namespace
 
-void write_json(const std::string& path, const json::Value& data_ver, const json::Array& entries) {
+ContentFingerprint write_json(const std::string& path, const json::Value& data_ver,
+                              const json::Array& entries) {
     check_entries(entries);
     ReplacingFile file(path);
-    write_into(file, data_ver, entries, "");
+    return write_into(file, data_ver, entries, "");
 }
 
 SavedDatabase save_json(const std::string& path, const json::Value& data_ver,
@@ -178,7 +192,7 @@ SavedDatabase save_json(const std::string& path, const json::Value& data_ver,
     if (file.replaces_existing()) {
         saved.backup = saved.in_place ? backup_before_writing_in_place(path) : backup_json(path);
     }
-    write_into(file, data_ver, entries, saved.backup.value_or(""));
+    saved.written = write_into(file, data_ver, entries, saved.backup.value_or(""));
     return saved;
 }
 
