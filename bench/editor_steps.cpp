@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
               bench::seconds_of([&] { rows = listed.positions(entries, 1, "", "song_id_昇順"); }));
         print("next_id", bench::seconds_of([&] { (void)mde::editor::suggest_next_id(entries); }));
         print("backup", bench::seconds_of([&] { mde::backup_json(path); }));
-        mde::ContentFingerprint written;
+        mde::WrittenJson written;
         print("write", bench::seconds_of(
                            [&] { written = mde::write_json(path, top.at("data_ver"), entries); }));
         print("check", bench::seconds_of([&] { mde::check_written_json(path, written); }));

@@ -22,6 +22,14 @@ namespace mde {
 // beside it.
 json::Value read_json(const std::string& path);
 
+// What a write made: the fingerprint of its bytes, and whether it wrote
+// something near the reader's limits (a whole number beyond 64 bits, deep
+// nesting), which only a reading of the file proves readable.
+struct WrittenJson {
+    ContentFingerprint bytes;
+    bool near_reader_limits = false;
+};
+
 // Writes {"data_ver": data_ver, "data": entries} with every entry's 40 known
 // keys first, in KEY_ORDER, then its other members; a lone surrogate is
 // written as its escape. Everything that refuses the write is decided before
@@ -31,10 +39,10 @@ json::Value read_json(const std::string& path);
 // further names, or whose folder is not writable, is written in place
 // instead, streamed, with a mark at its head until the rest is on disk (see
 // interrupted_save.hpp): at no moment does it read as a torn database.
-// Throws std::runtime_error with the OS error and the path. Returns the
-// fingerprint of the bytes that make the file, for check_written_json().
-ContentFingerprint write_json(const std::string& path, const json::Value& data_ver,
-                              const json::Array& entries);
+// Throws std::runtime_error with the OS error and the path. Returns what
+// check_written_json() compares the file with.
+WrittenJson write_json(const std::string& path, const json::Value& data_ver,
+                       const json::Array& entries);
 
 // What a save did: where its backup went (none for a new file, or when a
 // backup beside a file that is replaced whole could not be made), whether
@@ -42,7 +50,7 @@ ContentFingerprint write_json(const std::string& path, const json::Value& data_v
 struct SavedDatabase {
     std::optional<std::string> backup;
     bool in_place = false;
-    ContentFingerprint written;
+    WrittenJson written;
 };
 
 // The save command's file work: everything that can refuse the save is
@@ -57,11 +65,12 @@ SavedDatabase save_json(const std::string& path, const json::Value& data_ver,
 
 // Proves that the file just written by write_json() or save_json() holds
 // the bytes they made (`written`), and so the JSON that the editor meant: the
-// file read back once and its fingerprint compared, nothing parsed or kept.
+// file read back once and its fingerprint compared, nothing kept; parsed
+// too, keeping nothing, where the write came near the reader's limits.
 // Throws std::runtime_error naming the file: the OS message when it cannot be
-// read, or "<path>: the written file differs from what was written" with
-// the sizes when they differ.
-void check_written_json(const std::string& path, const ContentFingerprint& written);
+// read, "<path>: the written file differs from what was written" with the
+// sizes when they differ, or the reader's error.
+void check_written_json(const std::string& path, const WrittenJson& written);
 
 // Copies the database to "music_data_backup_<%Y%m%d_%H%M%S>.json" beside it,
 // or, when that name is taken, to the first free "..._<stamp>_2.json",

@@ -4,6 +4,7 @@
 // only once it is complete, or, where the database must be written in place,
 // over it behind a mark that keeps it from reading as a database until the
 // write is whole.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "database/database_file.hpp"
 #include "database/interrupted_save.hpp"
 #include "database/song_entry.hpp"
+#include "json/reader.hpp"
 #include "json/writer.hpp"
 #include "support/replacing_file.hpp"
 
@@ -159,25 +161,62 @@ void write_text(ByteSink& sink, const json::Value& data_ver, const json::Array& 
     writer.flush();
 }
 
+// Whether a value holds what the reader may refuse: a whole number beyond 64
+// bits (it may have more digits than the reader takes) or nesting near the
+// deepest the reader reads; `depth` counts the containers around it.
+bool near_reader_limits(const json::Value& value, int depth) {
+    const auto inner = [&](const json::Value& item) { return near_reader_limits(item, depth + 1); };
+    switch (value.kind()) {
+        case json::Kind::Integer:
+            return !value.fits_int64();
+        case json::Kind::Array:
+            return depth + 2 >= json::kMaxDepth ||
+                   std::any_of(value.as_array().begin(), value.as_array().end(), inner);
+        case json::Kind::Object:
+            return depth + 2 >= json::kMaxDepth ||
+                   std::any_of(value.as_object().begin(), value.as_object().end(),
+                               [&](const json::Member& member) { return inner(member.value); });
+        default:
+            return false;
+    }
+}
+
+// The same for the whole database: data_ver in the top object, each entry's
+// members in an object in the data array.
+bool near_reader_limits(const json::Value& data_ver, const json::Array& entries) {
+    constexpr int kEntryMemberDepth = 3;
+    return near_reader_limits(data_ver, 1) ||
+           std::any_of(entries.begin(), entries.end(), [](const json::Value& entry) {
+               return entry.is_object() &&
+                      std::any_of(entry.as_object().begin(), entry.as_object().end(),
+                                  [](const json::Member& member) {
+                                      return near_reader_limits(member.value, kEntryMemberDepth);
+                                  });
+           });
+}
+
 // Written in place, the text is made twice: once to learn its size, once into
 // the file; nothing of it is held in memory.
-ContentFingerprint write_into(ReplacingFile& file, const json::Value& data_ver,
-                              const json::Array& entries, const std::string& backup) {
+WrittenJson write_into(ReplacingFile& file, const json::Value& data_ver, const json::Array& entries,
+                       const std::string& backup) {
     if (file.in_place()) {
         CountingSink counter;
         write_text(counter, data_ver, entries);
         file.start_in_place(counter.size, interrupted_save_mark(backup));
     }
     FingerprintingSink fingerprinted(file);
+    WrittenJson written;
     write_text(fingerprinted, data_ver, entries);
     file.commit();
-    return fingerprinted.digest.fingerprint();
+    written.near_reader_limits = near_reader_limits(data_ver, entries);
+    written.bytes = fingerprinted.digest.fingerprint();
+    return written;
 }
 
 }  // namespace
 
-ContentFingerprint write_json(const std::string& path, const json::Value& data_ver,
-                              const json::Array& entries) {
+WrittenJson write_json(const std::string& path, const json::Value& data_ver,
+                       const json::Array& entries) {
     check_entries(entries);
     ReplacingFile file(path);
     return write_into(file, data_ver, entries, "");

@@ -7,13 +7,14 @@
 
 #include "database/database_file.hpp"
 #include "database/song_entry.hpp"
+#include "json/reader.hpp"
 #include "support/files.hpp"
 #include "support/paths.hpp"
 #include "support/work_dir.hpp"
 
 namespace {
 
-std::string error_of(const std::string& path, const mde::ContentFingerprint& written) {
+std::string error_of(const std::string& path, const mde::WrittenJson& written) {
     try {
         mde::check_written_json(path, written);
         return "";
@@ -33,10 +34,11 @@ TEST(CheckWrittenJson, PassesTheWrittenFileAndRefusesAnyOther) {
     const mde::testing::TempDir dir;
     const std::string path = dir.file("music_data.json");
     const json::Array entries(3, json::Value(mde::DEFAULT_ENTRY()));
-    const mde::ContentFingerprint written = mde::write_json(path, json::Value(32), entries);
+    const mde::WrittenJson written = mde::write_json(path, json::Value(32), entries);
     EXPECT_EQ(error_of(path, written), "");
     const std::string bytes = mde::read_file(path);
-    ASSERT_EQ(written.size, bytes.size());
+    ASSERT_EQ(written.bytes.size, bytes.size());
+    EXPECT_FALSE(written.near_reader_limits);
 
     const std::string differs = path + ": the written file differs from what was written";
     const auto sizes = [&](std::size_t found) {
@@ -67,6 +69,27 @@ TEST(CheckWrittenJson, PassesTheWrittenFileAndRefusesAnyOther) {
     }
     write_text(path, bytes);
     EXPECT_EQ(error_of(path, written), "");
+}
+
+// A whole number longer than the reader takes is written, and then refused
+// by the reader's own error: the editor could not open the file again.
+TEST(CheckWrittenJson, RefusesWhatTheReaderWouldNotReadBack) {
+    const mde::testing::TempDir dir;
+    const std::string path = dir.file("music_data.json");
+    json::Object entry = mde::DEFAULT_ENTRY();
+    entry.set("volume",
+              json::Value::integer_from_digits(std::string(json::kMaxIntegerDigits, '9')));
+    const mde::WrittenJson readable =
+        mde::write_json(path, json::Value(32), json::Array{json::Value(entry)});
+    EXPECT_TRUE(readable.near_reader_limits);
+    EXPECT_EQ(error_of(path, readable), "");
+    entry.set("volume",
+              json::Value::integer_from_digits(std::string(json::kMaxIntegerDigits + 1, '9')));
+    const mde::WrittenJson unreadable =
+        mde::write_json(path, json::Value(32), json::Array{json::Value(entry)});
+    const std::string error = error_of(path, unreadable);
+    EXPECT_EQ(error.rfind(path + ": ", 0), 0U) << error;
+    EXPECT_NE(error.find(" at line "), std::string::npos) << error;
 }
 
 TEST(CheckWrittenJson, AMissingFileIsReportedWithItsPath) {
