@@ -67,6 +67,22 @@ void database_check(benchmark::State& state) {
     state.counters["findings"] = static_cast<double>(findings);
 }
 
+// The floor of any check: every member of every entry read once, nothing
+// decided. The entries outgrow every cache, so this is the memory's speed.
+void members_read(benchmark::State& state) {
+    const json::Array& data = entries(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::size_t kinds = 0;
+        for (const json::Value& entry : data) {
+            for (const json::Member& member : entry.as_object()) {
+                kinds += static_cast<std::size_t>(member.value.kind());
+            }
+        }
+        benchmark::DoNotOptimize(kinds);
+    }
+    state.counters["songs"] = static_cast<double>(state.range(0));
+}
+
 // What the check's window shows: every finding described.
 void database_check_described(benchmark::State& state) {
     const json::Array& data = entries(static_cast<std::size_t>(state.range(0)));
@@ -136,6 +152,7 @@ void songs(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(open_without_window)->Apply(songs);
 BENCHMARK(database_check)->Apply(songs);
+BENCHMARK(members_read)->Apply(songs);
 BENCHMARK(database_check_described)->Apply(songs);
 BENCHMARK(bulk_change)->Apply(songs);
 BENCHMARK(bulk_change_undo)->Apply(songs);

@@ -44,9 +44,10 @@ int main(int argc, char** argv) {
               bench::seconds_of([&] { rows = listed.positions(entries, 1, "", "song_id_昇順"); }));
         print("next_id", bench::seconds_of([&] { (void)mde::editor::suggest_next_id(entries); }));
         print("backup", bench::seconds_of([&] { mde::backup_json(path); }));
-        print("write",
-              bench::seconds_of([&] { mde::write_json(path, top.at("data_ver"), entries); }));
-        print("check", bench::seconds_of([&] { mde::check_written_json(path, entries.size()); }));
+        mde::WrittenJson written;
+        print("write", bench::seconds_of(
+                           [&] { written = mde::write_json(path, top.at("data_ver"), entries); }));
+        print("check", bench::seconds_of([&] { mde::check_written_json(path, written); }));
         // The floor of the check: the file's bytes read once, and nothing more.
         print("read_once", bench::seconds_of([&] {
                   std::FILE* file = std::fopen(path.c_str(), "rb");

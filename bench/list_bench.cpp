@@ -48,9 +48,13 @@ void run(benchmark::State& state, std::string_view search, std::string_view sort
 void kept(benchmark::State& state, std::string_view search, std::string_view sort_key) {
     const json::Array& data = entries(static_cast<std::size_t>(state.range(0)));
     mde::editor::ListedOrder order;
-    order.positions(data, 1, "", sort_key);  // the keystroke before
     std::size_t rows = 0;
     for (auto _ : state) {
+        // The keystroke before: a search that the key does not extend (a
+        // key extending itself would look among its own rows only).
+        state.PauseTiming();
+        order.positions(data, 1, "#", sort_key);
+        state.ResumeTiming();
         auto positions = order.positions(data, 1, search, sort_key);
         rows = positions.size();
         benchmark::DoNotOptimize(positions);
@@ -111,6 +115,8 @@ BENCHMARK_CAPTURE(kept, one_letter_by_id, "A", "song_id_asc")->Apply(sizes);
 BENCHMARK_CAPTURE(kept, one_letter_by_title, "A", "title_昇順")->Apply(sizes);
 BENCHMARK_CAPTURE(kept, few_by_title, "1234", "title_降順")->Apply(sizes);
 BENCHMARK_CAPTURE(kept, word_by_id, "夜", "song_id_asc")->Apply(sizes);
+BENCHMARK_CAPTURE(kept, id_prefix_by_id, "5012", "song_id_asc")->Apply(sizes);
+BENCHMARK_CAPTURE(kept, lower_letter_by_id, "a", "song_id_asc")->Apply(sizes);
 BENCHMARK(kept_extending)->Apply(sizes)->Arg(1'000'000);
 BENCHMARK(match_texts)->Apply(sizes);
 

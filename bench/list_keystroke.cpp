@@ -11,13 +11,17 @@
 //   list_keystroke --extend [SONGS...]   (default: 1000000)
 //
 // With --extend, only the keystroke that extends the search before ("夜",
-// then "夜明"), which looks among that search's rows alone.
+// then "夜明"), which looks among that search's rows alone. With --repeat,
+// only keystrokes, TIMES rounds of four, for a profiler:
+//
+//   list_keystroke --repeat TIMES [SONGS]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +59,7 @@ class NoDialogs : public mde::Dialogs {
 
 class NoOpener : public mde::FileOpener {
   public:
-    void open(const std::string&) noexcept override {}
+    std::optional<std::string> open(const std::string&) noexcept override { return std::nullopt; }
 };
 
 double cpu_now_ms() {
@@ -222,6 +226,25 @@ void measure(std::size_t songs) {
     measure_page_scroll(tk, app);
 }
 
+// Only the keystrokes, `times` each, one after another: a run to profile.
+void repeat_keystrokes(std::size_t songs, int times) {
+    const std::string path = mde::bench::generated_database(songs).string();
+    Window window;
+    window.open(path);
+    const std::vector<std::string> keys = {"a", "夜", "5012", "夜明けの"};
+    const Sample all = timed([&] {
+        for (int run = 0; run < times; ++run) {
+            for (const std::string& key : keys) {
+                window.app.search_var.set(key);
+                window.tk.call({"update"});
+            }
+        }
+    });
+    std::printf("%zu songs: %d keystrokes, %.3f ms each (cpu %.3f)\n", songs,
+                times * static_cast<int>(keys.size()), all.wall / (times * keys.size()),
+                all.cpu / (times * keys.size()));
+}
+
 // A keystroke that extends the search before it: from "夜" to "夜明".
 void measure_extending(std::size_t songs) {
     const std::string path = mde::bench::generated_database(songs).string();
@@ -261,6 +284,11 @@ void measure_extending(std::size_t songs) {
 int main(int argc, char** argv) {
     try {
         const bool extend = argc > 1 && std::string(argv[1]) == "--extend";
+        if (argc > 2 && std::string(argv[1]) == "--repeat") {
+            repeat_keystrokes(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 100000,
+                              std::atoi(argv[2]));
+            return EXIT_SUCCESS;
+        }
         std::vector<std::size_t> sizes;
         for (int i = extend ? 2 : 1; i < argc; ++i) {
             sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));

@@ -107,7 +107,7 @@ void App::cmd_save() {
     const std::string path = *doc_.path();
     try {
         const SavedDatabase saved = save_json(path, doc_.data_ver(), doc_.entries());
-        check_written_json(path, doc_.entries().size());
+        check_written_json(path, saved.written);
         doc_.mark_saved();
         // A file written in place has only its backup to fall back on: the
         // user learns where it is.

@@ -1,5 +1,7 @@
-// The check of a database file just written: one reading that keeps
-// nothing, at about the speed of reading the file.
+// The check of a database file just written: its bytes read back once and
+// compared, by their fingerprint, with those the write made. Nothing is kept,
+// and nothing parsed unless the write came near the reader's limits, so it
+// takes about as long as reading the file.
 #include <stdexcept>
 #include <string>
 
@@ -8,13 +10,20 @@
 
 namespace mde {
 
-void check_written_json(const std::string& path, std::size_t entries) {
-    const std::optional<std::size_t> found = json::check_file_counting(path, "data");
-    if (found != entries) {
-        throw std::runtime_error(path + ": the written file holds " +
-                                 (found ? std::to_string(*found) + " entries" : "no entry list") +
-                                 " where " + std::to_string(entries) + " were written");
+void check_written_json(const std::string& path, const WrittenJson& written) {
+    const ContentFingerprint found = fingerprint_of_file(path);
+    if (found == written.bytes) {
+        if (written.near_reader_limits) {
+            json::check_file(path);  // the reader's own refusal, naming the file
+        }
+        return;
     }
+    std::string message = path + ": the written file differs from what was written";
+    if (found.size != written.bytes.size) {
+        message += " (" + std::to_string(found.size) + " bytes where " +
+                   std::to_string(written.bytes.size) + " were written)";
+    }
+    throw std::runtime_error(message);
 }
 
 }  // namespace mde

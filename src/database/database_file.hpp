@@ -6,6 +6,7 @@
 #include <string>
 
 #include "json/value.hpp"
+#include "support/content_digest.hpp"
 
 namespace mde {
 
@@ -21,6 +22,14 @@ namespace mde {
 // beside it.
 json::Value read_json(const std::string& path);
 
+// What a write made: the fingerprint of its bytes, and whether it wrote
+// something near the reader's limits (a whole number beyond 64 bits, deep
+// nesting), which only a reading of the file proves readable.
+struct WrittenJson {
+    ContentFingerprint bytes;
+    bool near_reader_limits = false;
+};
+
 // Writes {"data_ver": data_ver, "data": entries} with every entry's 40 known
 // keys first, in KEY_ORDER, then its other members; a lone surrogate is
 // written as its escape. Everything that refuses the write is decided before
@@ -30,15 +39,18 @@ json::Value read_json(const std::string& path);
 // further names, or whose folder is not writable, is written in place
 // instead, streamed, with a mark at its head until the rest is on disk (see
 // interrupted_save.hpp): at no moment does it read as a torn database.
-// Throws std::runtime_error with the OS error and the path.
-void write_json(const std::string& path, const json::Value& data_ver, const json::Array& entries);
+// Throws std::runtime_error with the OS error and the path. Returns what
+// check_written_json() compares the file with.
+WrittenJson write_json(const std::string& path, const json::Value& data_ver,
+                       const json::Array& entries);
 
 // What a save did: where its backup went (none for a new file, or when a
-// backup beside a file that is replaced whole could not be made), and
-// whether the file was written in place.
+// backup beside a file that is replaced whole could not be made), whether
+// the file was written in place, and the fingerprint of what it wrote.
 struct SavedDatabase {
     std::optional<std::string> backup;
     bool in_place = false;
+    WrittenJson written;
 };
 
 // The save command's file work: everything that can refuse the save is
@@ -51,12 +63,14 @@ struct SavedDatabase {
 SavedDatabase save_json(const std::string& path, const json::Value& data_ver,
                         const json::Array& entries);
 
-// Proves that the file written by write_json() with `entries` entries reads
-// back as what was meant: UTF-8 JSON whose top-level object holds "data" with
-// that many elements. One reading that keeps nothing. Throws
-// std::runtime_error naming the file: the reader's errors, or "<path>: the
-// written file holds N entries where M were written".
-void check_written_json(const std::string& path, std::size_t entries);
+// Proves that the file just written by write_json() or save_json() holds
+// the bytes they made (`written`), and so the JSON that the editor meant: the
+// file read back once and its fingerprint compared, nothing kept; parsed
+// too, keeping nothing, where the write came near the reader's limits.
+// Throws std::runtime_error naming the file: the OS message when it cannot be
+// read, "<path>: the written file differs from what was written" with the
+// sizes when they differ, or the reader's error.
+void check_written_json(const std::string& path, const WrittenJson& written);
 
 // Copies the database to "music_data_backup_<%Y%m%d_%H%M%S>.json" beside it,
 // or, when that name is taken, to the first free "..._<stamp>_2.json",

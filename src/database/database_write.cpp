@@ -4,19 +4,20 @@
 // only once it is complete, or, where the database must be written in place,
 // over it behind a mark that keeps it from reading as a database until the
 // write is whole.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "database/database_file.hpp"
 #include "database/interrupted_save.hpp"
 #include "database/song_entry.hpp"
+#include "json/reader.hpp"
 #include "json/writer.hpp"
 #include "support/replacing_file.hpp"
 
@@ -25,18 +26,6 @@ namespace mde {
 namespace {
 
 constexpr int kIndent = 4;
-
-std::optional<std::size_t> known_key_index(std::string_view key) {
-    static const std::unordered_map<std::string_view, std::size_t> index = [] {
-        std::unordered_map<std::string_view, std::size_t> map;
-        for (std::size_t i = 0; i < KEY_ORDER.size(); ++i) {
-            map.emplace(KEY_ORDER[i], i);
-        }
-        return map;
-    }();
-    auto found = index.find(key);
-    return found == index.end() ? std::nullopt : std::optional<std::size_t>(found->second);
-}
 
 // The entries lie scattered over the heap and a database outgrows every
 // cache, so the write asks for the entries a few steps ahead: the object of
@@ -65,19 +54,6 @@ void prefetch_ahead(const json::Array& entries, std::size_t i) {
             }
         }
     }
-}
-
-// The names of KEY_ORDER as stored names: an entry's names are compared
-// with them by identity.
-template <std::size_t... I>
-std::array<json::Name, KNOWN_KEY_COUNT> stored_names(std::index_sequence<I...>) {
-    return {json::Name(KEY_ORDER[I])...};
-}
-
-const std::array<json::Name, KNOWN_KEY_COUNT>& known_key_names() {
-    static const std::array<json::Name, KNOWN_KEY_COUNT> names =
-        stored_names(std::make_index_sequence<KNOWN_KEY_COUNT>());
-    return names;
 }
 
 // The normal case: the entry was read from a file that this editor wrote.
@@ -140,6 +116,17 @@ struct CountingSink : ByteSink {
     std::uint64_t size = 0;
 };
 
+// Passes the bytes on to the file and takes their fingerprint on the way.
+struct FingerprintingSink : ByteSink {
+    explicit FingerprintingSink(ByteSink& file) : file(file) {}
+    void write(std::string_view bytes) override {
+        file.write(bytes);
+        digest.add(bytes);
+    }
+    ByteSink& file;
+    ContentDigest digest;
+};
+
 // One pass over the entries: each is checked again as it comes.
 void write_database(json::Writer& writer, const json::Value& data_ver, const json::Array& entries) {
     writer.container('{', '}', 2, 0, [&](std::size_t member, int level) {
@@ -170,25 +157,65 @@ void write_text(ByteSink& sink, const json::Value& data_ver, const json::Array& 
     writer.flush();
 }
 
+// Whether a value holds what the reader may refuse: a whole number beyond 64
+// bits (it may have more digits than the reader takes) or nesting near the
+// deepest the reader reads; `depth` counts the containers around it.
+bool near_reader_limits(const json::Value& value, int depth) {
+    const auto inner = [&](const json::Value& item) { return near_reader_limits(item, depth + 1); };
+    switch (value.kind()) {
+        case json::Kind::Integer:
+            return !value.fits_int64();
+        case json::Kind::Array:
+            return depth + 2 >= json::kMaxDepth ||
+                   std::any_of(value.as_array().begin(), value.as_array().end(), inner);
+        case json::Kind::Object:
+            return depth + 2 >= json::kMaxDepth ||
+                   std::any_of(value.as_object().begin(), value.as_object().end(),
+                               [&](const json::Member& member) { return inner(member.value); });
+        default:
+            return false;
+    }
+}
+
+// The same for the whole database: data_ver in the top object, each entry's
+// members in an object in the data array.
+bool near_reader_limits(const json::Value& data_ver, const json::Array& entries) {
+    constexpr int kEntryMemberDepth = 3;
+    return near_reader_limits(data_ver, 1) ||
+           std::any_of(entries.begin(), entries.end(), [](const json::Value& entry) {
+               return entry.is_object() &&
+                      std::any_of(entry.as_object().begin(), entry.as_object().end(),
+                                  [](const json::Member& member) {
+                                      return near_reader_limits(member.value, kEntryMemberDepth);
+                                  });
+           });
+}
+
 // Written in place, the text is made twice: once to learn its size, once into
 // the file; nothing of it is held in memory.
-void write_into(ReplacingFile& file, const json::Value& data_ver, const json::Array& entries,
-                const std::string& backup) {
+WrittenJson write_into(ReplacingFile& file, const json::Value& data_ver, const json::Array& entries,
+                       const std::string& backup) {
     if (file.in_place()) {
         CountingSink counter;
         write_text(counter, data_ver, entries);
         file.start_in_place(counter.size, interrupted_save_mark(backup));
     }
-    write_text(file, data_ver, entries);
+    FingerprintingSink fingerprinted(file);
+    WrittenJson written;
+    write_text(fingerprinted, data_ver, entries);
     file.commit();
+    written.near_reader_limits = near_reader_limits(data_ver, entries);
+    written.bytes = fingerprinted.digest.fingerprint();
+    return written;
 }
 
 }  // namespace
 
-void write_json(const std::string& path, const json::Value& data_ver, const json::Array& entries) {
+WrittenJson write_json(const std::string& path, const json::Value& data_ver,
+                       const json::Array& entries) {
     check_entries(entries);
     ReplacingFile file(path);
-    write_into(file, data_ver, entries, "");
+    return write_into(file, data_ver, entries, "");
 }
 
 SavedDatabase save_json(const std::string& path, const json::Value& data_ver,
@@ -200,7 +227,7 @@ SavedDatabase save_json(const std::string& path, const json::Value& data_ver,
     if (file.replaces_existing()) {
         saved.backup = saved.in_place ? backup_before_writing_in_place(path) : backup_json(path);
     }
-    write_into(file, data_ver, entries, saved.backup.value_or(""));
+    saved.written = write_into(file, data_ver, entries, saved.backup.value_or(""));
     return saved;
 }
 

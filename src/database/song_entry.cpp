@@ -1,6 +1,8 @@
 #include "database/song_entry.hpp"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace mde {
 
@@ -40,6 +42,11 @@ json::Value default_value(std::string_view key) {
     return json::Value(0);
 }
 
+template <std::size_t... I>
+std::array<json::Name, KNOWN_KEY_COUNT> stored_names(std::index_sequence<I...>) {
+    return {json::Name(KEY_ORDER[I])...};
+}
+
 json::Object make_default_entry() {
     json::Object entry;
     entry.reserve(KNOWN_KEY_COUNT);
@@ -62,6 +69,24 @@ bool is_known_key(std::string_view key) {
 
 std::string entry_place(std::size_t position) {
     return "data[" + std::to_string(position) + "]";
+}
+
+std::optional<std::size_t> known_key_index(std::string_view key) {
+    static const std::unordered_map<std::string_view, std::size_t> index = [] {
+        std::unordered_map<std::string_view, std::size_t> map;
+        for (std::size_t i = 0; i < KEY_ORDER.size(); ++i) {
+            map.emplace(KEY_ORDER[i], i);
+        }
+        return map;
+    }();
+    const auto found = index.find(key);
+    return found == index.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+}
+
+const std::array<json::Name, KNOWN_KEY_COUNT>& known_key_names() {
+    static const std::array<json::Name, KNOWN_KEY_COUNT> names =
+        stored_names(std::make_index_sequence<KNOWN_KEY_COUNT>());
+    return names;
 }
 
 }  // namespace mde

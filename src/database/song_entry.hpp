@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,12 @@ bool is_known_key(std::string_view key);
 
 // Where the entry at `position` stands in the file, for messages: "data[3]".
 std::string entry_place(std::size_t position);
+
+// The place of a known key in KEY_ORDER; nothing for any other key.
+std::optional<std::size_t> known_key_index(std::string_view key);
+
+// The names of KEY_ORDER as stored names: a member's name is compared with
+// them by identity, the cheapest test of an entry in the usual order.
+const std::array<json::Name, KNOWN_KEY_COUNT>& known_key_names();
 
 }  // namespace mde

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "database/song_entry.hpp"
@@ -44,20 +44,13 @@ KeyKind kind_of_known(std::string_view key) {
 
 // The index of a known key in KEY_ORDER, or KNOWN_KEY_COUNT. Most entries
 // hold their known keys in file order, so the member's own place is tried
-// before the table.
-std::size_t known_index(std::string_view key, std::size_t member) {
-    if (member < KNOWN_KEY_COUNT && KEY_ORDER[member] == key) {
-        return member;
+// first, by the stored name's identity.
+std::size_t known_index(const json::Member& member, std::size_t place,
+                        const std::array<json::Name, KNOWN_KEY_COUNT>& known_names) {
+    if (place < KNOWN_KEY_COUNT && member.name == known_names[place]) {
+        return place;
     }
-    static const std::unordered_map<std::string_view, std::size_t> table = [] {
-        std::unordered_map<std::string_view, std::size_t> made;
-        for (std::size_t i = 0; i < KNOWN_KEY_COUNT; ++i) {
-            made.emplace(KEY_ORDER[i], i);
-        }
-        return made;
-    }();
-    const auto found = table.find(key);
-    return found == table.end() ? KNOWN_KEY_COUNT : found->second;
+    return known_key_index(member.key()).value_or(KNOWN_KEY_COUNT);
 }
 
 const std::array<KeyKind, KNOWN_KEY_COUNT>& key_kinds() {
@@ -92,37 +85,83 @@ std::string_view kind_in_japanese(json::Kind kind) {
 }
 
 // A lone surrogate is kept in its three-byte form, ED A0..BF xx; a well-formed
-// text never holds that lead pair.
-bool holds_lone_surrogate(std::string_view text) {
-    const char* at = text.data();
-    const char* const end = text.data() + text.size();
-    while ((at = static_cast<const char*>(std::memchr(at, '\xED', end - at))) != nullptr) {
-        if (at + 1 < end && (static_cast<unsigned char>(at[1]) & 0xE0) == 0xA0) {
+// text never holds that lead pair. Eight bytes at a time: most texts hold no
+// ED byte at all, and the check reads every text of every entry.
+// Whether a lone surrogate's lead pair starts in text[from, to).
+bool lone_surrogate_starts_in(std::string_view text, std::size_t from, std::size_t to) {
+    for (std::size_t at = from; at < to && at + 1 < text.size(); ++at) {
+        if (static_cast<unsigned char>(text[at]) == 0xED &&
+            (static_cast<unsigned char>(text[at + 1]) & 0xE0) == 0xA0) {
             return true;
         }
-        ++at;
     }
     return false;
 }
 
-bool value_holds_lone_surrogate(const json::Value& value) {
-    switch (value.kind()) {
-        case json::Kind::String:
-            return holds_lone_surrogate(value.as_string());
-        case json::Kind::Array:
-            return std::any_of(value.as_array().begin(), value.as_array().end(),
-                               value_holds_lone_surrogate);
-        case json::Kind::Object:
-            for (const json::Member& member : value.as_object()) {
-                if (holds_lone_surrogate(member.key()) ||
-                    value_holds_lone_surrogate(member.value)) {
-                    return true;
-                }
-            }
-            return false;
-        default:
-            return false;
+template <typename Word>
+Word word_at(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Whether some byte of the word is ED (zero after the xor).
+bool holds_ed(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const std::uint64_t xored = word ^ (kOnes * 0xED);
+    return ((xored - kOnes) & ~xored & kHighs) != 0;
+}
+
+bool text_of_three_or_more_holds_lone_surrogate(std::string_view text) {
+    const std::size_t size = text.size();
+    const char* const bytes = text.data();
+    if (size < 4) {
+        return lone_surrogate_starts_in(text, 0, 1);
     }
+    if (size < 8) {  // the first and the last four bytes, overlapping
+        const std::uint64_t word = word_at<std::uint32_t>(bytes) |
+                                   std::uint64_t{word_at<std::uint32_t>(bytes + size - 4)} << 32;
+        return holds_ed(word) && lone_surrogate_starts_in(text, 0, size);
+    }
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        if (holds_ed(word_at<std::uint64_t>(bytes + at)) &&
+            lone_surrogate_starts_in(text, at, at + 8)) {
+            return true;
+        }
+    }
+    // The last eight bytes, overlapping those already seen.
+    return at < size && holds_ed(word_at<std::uint64_t>(bytes + size - 8)) &&
+           lone_surrogate_starts_in(text, size - 8, size);
+}
+
+// Inline for the many short texts ("" mostly) that hold no three bytes.
+inline bool holds_lone_surrogate(std::string_view text) {
+    return text.size() >= 3 && text_of_three_or_more_holds_lone_surrogate(text);
+}
+
+bool container_holds_lone_surrogate(const json::Value& value);
+
+// Inline for the many values that are a number or a text.
+bool value_holds_lone_surrogate(const json::Value& value) {
+    if (value.is_string()) {
+        return holds_lone_surrogate(value.as_string());
+    }
+    return (value.is_array() || value.is_object()) && container_holds_lone_surrogate(value);
+}
+
+bool container_holds_lone_surrogate(const json::Value& value) {
+    if (value.is_array()) {
+        return std::any_of(value.as_array().begin(), value.as_array().end(),
+                           value_holds_lone_surrogate);
+    }
+    for (const json::Member& member : value.as_object()) {
+        if (holds_lone_surrogate(member.key()) || value_holds_lone_surrogate(member.value)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string shown(const json::Value& value, std::size_t length = 40) {
@@ -201,7 +240,7 @@ void check_text(EntryCheck& check, std::size_t rank, std::string_view key, const
         });
         return;
     }
-    if (required && trim_white_space(value.as_string()).empty()) {
+    if (required && is_white_space_only(value.as_string())) {
         check.add(rank, FindingKind::EmptyText, name, [&] {
             return std::string(name) + " が空です（フォームではこの曲を保存できません）。";
         });
@@ -249,9 +288,32 @@ std::optional<WholeNumber> check_song_id(EntryCheck& check, const json::Value& v
     return id;
 }
 
+template <typename Id>
 struct IdAt {
-    WholeNumber id;
+    Id id;
     std::size_t position;
+};
+
+std::string id_text(std::int64_t id) {
+    return std::to_string(id);
+}
+std::string id_text(const WholeNumber& id) {
+    return id.text();
+}
+
+// The readable ids and where they stand: those of 64 bits apart from the
+// rare longer ones, in a sixth of the room (the check is part of every open).
+struct ReadIds {
+    std::vector<IdAt<std::int64_t>> small;
+    std::vector<IdAt<WholeNumber>> big;
+
+    void add(WholeNumber id, std::size_t position) {
+        if (id.fits_int64()) {
+            small.push_back({id.as_int64(), position});
+        } else {
+            big.push_back({std::move(id), position});
+        }
+    }
 };
 
 std::string missing_keys_message(const std::vector<std::string_view>& missing) {
@@ -266,21 +328,61 @@ std::string missing_keys_message(const std::vector<std::string_view>& missing) {
            "）。このままでは保存できません。";
 }
 
+// Whether a text is plainly not blank: it begins with a visible ASCII
+// character, as most do. Otherwise is_white_space_only() decides.
+bool plainly_not_blank(std::string_view text) {
+    return !text.empty() && text[0] > ' ' && text[0] < '\x7F';
+}
+
+// Whether a known key's value is one that nearly every entry holds and that
+// no finding is about: a whole number (a level from 0 to 99), a text (not
+// blank where one is required) without a broken character, ten such texts
+// for afp_data. The rest is left to the slower describing path.
+bool plainly_right(KeyKind kind, const json::Value& value) {
+    // Tests in the order of how often they come, not a switch: a table of
+    // jumps taken in turn by forty keys is mostly mispredicted.
+    if (kind == KeyKind::WholeNumber) {
+        return value.is_integer();
+    }
+    if (kind == KeyKind::Level) {
+        return value.is_integer() && value.fits_int64() &&
+               static_cast<std::uint64_t>(value.as_int64()) <= 99;
+    }
+    if (kind == KeyKind::TextArray) {
+        return value.is_array() && value.as_array().size() == kAfpTexts &&
+               std::all_of(value.as_array().begin(), value.as_array().end(),
+                           [](const json::Value& text) {
+                               return text.is_string() && !holds_lone_surrogate(text.as_string());
+                           });
+    }
+    if (!value.is_string()) {
+        return false;
+    }
+    const std::string_view text = value.as_string();
+    return (kind == KeyKind::Text || plainly_not_blank(text)) && !holds_lone_surrogate(text);
+}
+
 // Checks one object entry; its readable id goes to `ids`.
-void check_entry(EntryCheck& check, const json::Object& entry, std::size_t position,
-                 std::vector<IdAt>& ids) {
+void check_entry(EntryCheck& check, const json::Object& entry, std::size_t position, ReadIds& ids) {
     std::array<bool, KNOWN_KEY_COUNT> seen{};
     const std::array<KeyKind, KNOWN_KEY_COUNT>& kinds = key_kinds();
+    const std::array<json::Name, KNOWN_KEY_COUNT>& known_names = known_key_names();
     for (std::size_t m = 0; m < entry.size(); ++m) {
         const json::Member& member = entry[m];
-        const std::string_view key = member.key();
-        const std::size_t known = known_index(key, m);
-        const std::size_t rank = 1 + (known < KNOWN_KEY_COUNT ? known : KNOWN_KEY_COUNT + m);
+        const std::size_t known = known_index(member, m, known_names);
         if (known < KNOWN_KEY_COUNT) {
             seen[known] = true;
+            // The song_id is also gathered for the duplicates, below.
+            if (known != kSongId && plainly_right(kinds[known], member.value)) {
+                continue;
+            }
+        }
+        const std::string_view key = member.key();
+        const std::size_t rank = 1 + (known < KNOWN_KEY_COUNT ? known : KNOWN_KEY_COUNT + m);
+        if (known < KNOWN_KEY_COUNT) {
             if (known == kSongId) {
                 if (std::optional<WholeNumber> id = check_song_id(check, member.value)) {
-                    ids.push_back({std::move(*id), position});
+                    ids.add(std::move(*id), position);
                 }
             } else {
                 switch (kinds[known]) {
@@ -339,9 +441,10 @@ std::string entry_named(const json::Array& entries, std::size_t position) {
 // One finding for each holder of an id that several entries share, naming
 // another holder: the first one, or for the first the second. Described in
 // `out` when given; counted in any case.
-void add_duplicates(std::vector<IdAt>& ids, const json::Array& entries,
+template <typename Id>
+void add_duplicates(std::vector<IdAt<Id>>& ids, const json::Array& entries,
                     std::vector<std::pair<std::size_t, Finding>>* out, std::size_t& count) {
-    const auto by_id = [](const IdAt& a, const IdAt& b) {
+    const auto by_id = [](const IdAt<Id>& a, const IdAt<Id>& b) {
         return a.id < b.id || (a.id == b.id && a.position < b.position);
     };
     // Databases are mostly kept in id order: then nothing moves.
@@ -359,7 +462,7 @@ void add_duplicates(std::vector<IdAt>& ids, const json::Array& entries,
         }
         for (std::size_t i = start; out != nullptr && holders > 1 && i < end; ++i) {
             const std::size_t other = ids[i == start ? start + 1 : start].position;
-            std::string message = "song_id " + ids[i].id.text() + " が" +
+            std::string message = "song_id " + id_text(ids[i].id) + " が" +
                                   entry_named(entries, other) + (holders > 2 ? "ほか " : "") +
                                   (holders > 2 ? std::to_string(holders - 2) + " 曲" : "") +
                                   "と重複しています。";
@@ -378,36 +481,24 @@ void add_duplicates(std::vector<IdAt>& ids, const json::Array& entries,
 std::size_t run_check(const json::Array& entries,
                       std::vector<std::pair<std::size_t, Finding>>* found) {
     std::size_t count = 0;
-    std::vector<IdAt> ids;
-    ids.reserve(entries.size());
-    // In batches whose reads are asked for ahead, as the entries, their
-    // members and their texts lie apart on the heap: the check is part of
-    // every open.
-    in_batches(
-        entries.size(), [&](std::size_t i) { prefetch(&entries[i]); },
-        [&](std::size_t i) {
-            if (entries[i].is_object()) {
-                prefetch(&entries[i].as_object());
-            }
-        },
-        [&](std::size_t i) {
-            if (entries[i].is_object() && !entries[i].as_object().empty()) {
-                prefetch(&entries[i].as_object()[0]);
-            }
-        },
-        [&](std::size_t position) {
-            EntryCheck check(found, count, position);
-            const json::Value& element = entries[position];
-            if (!element.is_object()) {
-                check.add(0, FindingKind::NotAnObject, "", [&] {
-                    return "曲データがオブジェクトではありません（" +
-                           std::string(kind_in_japanese(element.kind())) + "）。";
-                });
-                return;
-            }
-            check_entry(check, element.as_object(), position, ids);
-        });
-    add_duplicates(ids, entries, found, count);
+    ReadIds ids;
+    ids.small.reserve(entries.size());
+    // The entries, their members and their texts lie apart on the heap: the
+    // reads are asked for ahead, as the check is part of every open.
+    for_each_entry_read_ahead(entries, true, [&](std::size_t position) {
+        EntryCheck check(found, count, position);
+        const json::Value& element = entries[position];
+        if (!element.is_object()) {
+            check.add(0, FindingKind::NotAnObject, "", [&] {
+                return "曲データがオブジェクトではありません（" +
+                       std::string(kind_in_japanese(element.kind())) + "）。";
+            });
+            return;
+        }
+        check_entry(check, element.as_object(), position, ids);
+    });
+    add_duplicates(ids.small, entries, found, count);
+    add_duplicates(ids.big, entries, found, count);
     return count;
 }
 

@@ -167,24 +167,12 @@ WholeNumber suggest_next_id(const json::Array& entries) {
     // label is updated whenever the entries change, 100,000 of them at an
     // open. The ids are read in order, so the first bad one is the one named.
     std::optional<WholeNumber> largest;
-    in_batches(
-        entries.size(), [&](std::size_t i) { prefetch(&entries[i]); },
-        [&](std::size_t i) {
-            if (entries[i].is_object()) {
-                prefetch(&entries[i].as_object());
-            }
-        },
-        [&](std::size_t i) {
-            if (entries[i].is_object() && !entries[i].as_object().empty()) {
-                prefetch(&entries[i].as_object()[0]);
-            }
-        },
-        [&](std::size_t i) {
-            WholeNumber id = song_id_of(entries[i], i, WholeNumber(0));
-            if (!largest || id > *largest) {
-                largest = std::move(id);
-            }
-        });
+    for_each_entry_read_ahead(entries, false, [&](std::size_t i) {
+        WholeNumber id = song_id_of(entries[i], i, WholeNumber(0));
+        if (!largest || id > *largest) {
+            largest = std::move(id);
+        }
+    });
     return largest->plus_one();
 }
 

@@ -1,12 +1,54 @@
 #include "editor/match_texts.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "editor/listed_members.hpp"
 #include "editor/search.hpp"
 #include "editor/unicode_text.hpp"
 
 namespace mde::editor {
+
+namespace {
+
+// Where `key` (not empty) first stands in `text` from `from` on; npos where
+// it does not. A key of several bytes is looked for by its first and last
+// byte together, sixteen places at a time: the first byte alone (the lead
+// byte of a kanji, a digit) stands all over the texts, the pair seldom.
+std::size_t find_run(std::string_view text, std::string_view key, std::size_t from) {
+#ifdef __SSE2__
+    const std::size_t last = key.size() - 1;
+    if (last > 0) {
+        const __m128i firsts = _mm_set1_epi8(key.front());
+        const __m128i lasts = _mm_set1_epi8(key.back());
+        const char* const bytes = text.data();
+        std::size_t at = from;
+        for (; at + last + 16 <= text.size(); at += 16) {
+            const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+            const __m128i ends =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + last));
+            // One bit per place where both bytes match, the first place lowest.
+            auto pairs = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(starts, firsts), _mm_cmpeq_epi8(ends, lasts))));
+            for (; pairs != 0; pairs &= pairs - 1) {
+                const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(pairs));
+                if (std::memcmp(bytes + place + 1, key.data() + 1, last - 1) == 0) {
+                    return place;
+                }
+            }
+        }
+        return text.find(key, at);
+    }
+#endif
+    return text.find(key, from);  // one byte: the library's own look
+}
+
+}  // namespace
 
 MatchTexts::MatchTexts(const json::Array& entries) {
     // Room for the usual texts at once: every step of growth would move what
@@ -41,19 +83,25 @@ std::vector<std::size_t> MatchTexts::holding(std::string_view key) const {
     std::size_t entry = 0;
     std::size_t from = 0;
     while (true) {
-        const std::size_t at = texts.find(key, from);
+        const std::size_t at = find_run(texts, key, from);
         if (at == std::string_view::npos) {
             break;
         }
-        // The entry whose text holds the byte at `at`: mostly near the last
-        // one, as a common key is found in entry after entry.
-        for (int step = 0; step < 8 && ends_[entry] <= at; ++step) {
-            ++entry;
+        // The entry whose text holds the byte at `at`: near the last one for
+        // a common key, some way on for a rare one. Galloping from the last
+        // one reads a few places of `ends_` near it, where a search of all
+        // that follows would read far and wide.
+        std::size_t low = entry;
+        std::size_t high = entry;
+        for (std::size_t span = 1; high < ends_.size() && ends_[high] <= at; span *= 2) {
+            low = high + 1;
+            high += span;
         }
-        if (ends_[entry] <= at) {
-            entry = static_cast<std::size_t>(
-                std::upper_bound(ends_.begin() + entry, ends_.end(), at) - ends_.begin());
-        }
+        high = std::min(high, ends_.size() - 1);  // the last text ends after `at`
+        entry = static_cast<std::size_t>(
+            std::upper_bound(ends_.begin() + static_cast<std::ptrdiff_t>(low),
+                             ends_.begin() + static_cast<std::ptrdiff_t>(high) + 1, at) -
+            ends_.begin());
         if (at + key.size() <= ends_[entry]) {
             found.push_back(entry);
             from = ends_[entry];  // the entry is taken: on to the next one

@@ -48,4 +48,44 @@ void in_batches(std::size_t count, Steps&&... steps) {
     }
 }
 
+// Calls visit(i) for every element of `entries` in order, asking ahead for
+// the reads of the entries to come: the object of the entry 16 places on,
+// then the first member (with `all_members`: every member) of the one 8 places
+// on, whose object was asked for 8 steps before. An entry's object and its
+// members lie apart from the array, a cache miss each where nothing asked.
+template <typename Visit>
+void for_each_entry_read_ahead(const json::Array& entries, bool all_members, Visit&& visit) {
+    constexpr std::size_t kLine = 64;
+    constexpr std::size_t kObjectsAhead = 16;
+    constexpr std::size_t kMembersAhead = 8;
+    const std::size_t count = entries.size();
+    const auto ask_object = [&](std::size_t i) {
+        if (i < count && entries[i].is_object()) {
+            prefetch(&entries[i].as_object());
+        }
+    };
+    const auto ask_members = [&](std::size_t i) {
+        if (i >= count || !entries[i].is_object() || entries[i].as_object().empty()) {
+            return;
+        }
+        const json::Object& entry = entries[i].as_object();
+        const auto* members = reinterpret_cast<const char*>(&entry[0]);
+        const std::size_t bytes = all_members ? entry.size() * sizeof(json::Member) : 1;
+        for (std::size_t offset = 0; offset < bytes; offset += kLine) {
+            prefetch(members + offset);
+        }
+    };
+    for (std::size_t i = 0; i < kObjectsAhead; ++i) {
+        ask_object(i);
+    }
+    for (std::size_t i = 0; i < kMembersAhead; ++i) {
+        ask_members(i);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        ask_object(i + kObjectsAhead);
+        ask_members(i + kMembersAhead);
+        visit(i);
+    }
+}
+
 }  // namespace mde::editor

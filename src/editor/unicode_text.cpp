@@ -47,6 +47,27 @@ class ChangingBits {
                                    true, true, true, true, true, true, true, true};
 };
 
+// One bit per code point of the Basic Multilingual Plane: set where ICU
+// counts the character as white space; its own lookup is a call per character.
+class WhiteSpaceBits {
+  public:
+    WhiteSpaceBits() {
+        for (UChar32 c = 0; c < kPlane; ++c) {
+            if (u_isUWhiteSpace(c)) {
+                bits_[static_cast<std::size_t>(c) / 64] |= std::uint64_t{1} << (c % 64);
+            }
+        }
+    }
+    bool is_white(UChar32 c) const {
+        return c < kPlane ? ((bits_[static_cast<std::size_t>(c) / 64] >> (c % 64)) & 1U) != 0
+                          : u_isUWhiteSpace(c) != 0;
+    }
+
+  private:
+    static constexpr UChar32 kPlane = 0x10000;
+    std::array<std::uint64_t, kPlane / 64> bits_{};
+};
+
 // Lower-cases a text in which no character but A to Z changes, as most
 // Japanese texts are, without ICU's case mapping: false, with `out` in any
 // state, where another character may change or the text is not UTF-8.
@@ -109,6 +130,26 @@ std::string_view trim_white_space(std::string_view text) {
         }
     }
     return begin < end ? text.substr(begin, end - begin) : std::string_view();
+}
+
+bool is_white_space_only(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {  // ASCII's white space without a table
+            if (byte != ' ' && (byte < '\t' || byte > '\r')) {
+                return false;
+            }
+            ++at;
+            continue;
+        }
+        static const WhiteSpaceBits white;
+        UChar32 c = 0;
+        U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), at, text.size(), c);
+        if (c < 0 || !white.is_white(c)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string lower_case(std::string_view text) {

@@ -18,6 +18,9 @@ UChar32 next_code_point(std::string_view text, std::size_t& at);
 
 // `text` without Unicode white space (U+3000 included) at either end.
 std::string_view trim_white_space(std::string_view text);
+// Whether trim_white_space(text) is empty; reads only up to the first
+// character that is no white space.
+bool is_white_space_only(std::string_view text);
 
 // The full Unicode lower-case mapping of the root locale ("İ" becomes "i̇",
 // "ẞ" becomes "ß"), and nothing more: no width, accent or kana folding.

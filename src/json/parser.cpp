@@ -590,6 +590,5 @@ void BasicParser<Builder>::fail_at(std::string_view what, const char* at) const 
 
 template class BasicParser<ValueBuilder>;
 template class BasicParser<NothingBuilt>;
-template class BasicParser<ElementsCounted>;
 
 }  // namespace json

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <utility>
 
-#include "json/elements_counted.hpp"
 #include "json/line_chunks.hpp"
 #include "json/nothing_built.hpp"
 #include "json/value_builder.hpp"
@@ -74,6 +73,5 @@ class BasicParser {
 
 using Parser = BasicParser<ValueBuilder>;
 using Checker = BasicParser<NothingBuilt>;
-using CountingChecker = BasicParser<ElementsCounted>;
 
 }  // namespace json

@@ -39,12 +39,4 @@ void check_file(const std::string& utf8_path) {
     naming_the_file(utf8_path, [&] { Checker(source).parse_document(); });
 }
 
-std::optional<std::size_t> check_file_counting(const std::string& utf8_path,
-                                               std::string_view name) {
-    LineChunkFile source(utf8_path);
-    const ElementsCounted::Item top = naming_the_file(
-        utf8_path, [&] { return CountingChecker(source, name).parse_document(); });
-    return top.top_object ? top.elements : std::nullopt;
-}
-
 }  // namespace json

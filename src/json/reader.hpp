@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,9 +36,5 @@ Value parse_file(const std::string& utf8_path);
 // keeps nothing: it only proves that the text is UTF-8 JSON.
 void check(std::string_view text);
 void check_file(const std::string& utf8_path);
-// The same check of a file, in the same one reading, that also counts the
-// elements of the array that the top-level object holds under `name`:
-// nothing when the text is no object or holds no array by that name.
-std::optional<std::size_t> check_file_counting(const std::string& utf8_path, std::string_view name);
 
 }  // namespace json

@@ -7,14 +7,16 @@
 
 #include "database/database_file.hpp"
 #include "database/song_entry.hpp"
+#include "json/reader.hpp"
+#include "support/files.hpp"
 #include "support/paths.hpp"
 #include "support/work_dir.hpp"
 
 namespace {
 
-std::string error_of(const std::string& path, std::size_t entries) {
+std::string error_of(const std::string& path, const mde::WrittenJson& written) {
     try {
-        mde::check_written_json(path, entries);
+        mde::check_written_json(path, written);
         return "";
     } catch (const std::exception& e) {
         return e.what();
@@ -26,46 +28,74 @@ void write_text(const std::string& path, const std::string& text) {
     out << text;
 }
 
-// What write_json() wrote passes; a file that differs from it in what the
-// check can see is refused, naming the file.
+// What write_json() wrote passes; a file torn, changed in one byte, grown or
+// replaced by another database is refused, naming the file.
 TEST(CheckWrittenJson, PassesTheWrittenFileAndRefusesAnyOther) {
     const mde::testing::TempDir dir;
     const std::string path = dir.file("music_data.json");
     const json::Array entries(3, json::Value(mde::DEFAULT_ENTRY()));
-    mde::write_json(path, json::Value(32), entries);
-    EXPECT_EQ(error_of(path, 3), "");
-    EXPECT_EQ(error_of(path, 2), path + ": the written file holds 3 entries where 2 were written");
+    const mde::WrittenJson written = mde::write_json(path, json::Value(32), entries);
+    EXPECT_EQ(error_of(path, written), "");
+    const std::string bytes = mde::read_file(path);
+    ASSERT_EQ(written.bytes.size, bytes.size());
+    EXPECT_FALSE(written.near_reader_limits);
 
+    const std::string differs = path + ": the written file differs from what was written";
+    const auto sizes = [&](std::size_t found) {
+        return differs + " (" + std::to_string(found) + " bytes where " +
+               std::to_string(bytes.size()) + " were written)";
+    };
+    std::string changed_in_the_middle = bytes;
+    changed_in_the_middle[bytes.size() / 2] ^= 0x01;
+    std::string changed_at_the_end = bytes;
+    changed_at_the_end.back() = ' ';
     struct Case {
+        const char* name;
         std::string text;
-        std::size_t entries;
-        std::string error;  // after the path and ": "
+        std::string error;
     };
     const std::vector<Case> cases = {
-        {R"({"data_ver": 1, "data": []})", 0, ""},
-        {R"({"data_ver": 1, "data": [{"data": [1, 2]}, [3], 4]})", 3, ""},
-        // A repeated name keeps its last value, as the reader keeps it.
-        {R"({"data": [1], "data_ver": 1, "data": [1, 2]})", 2, ""},
-        {R"({"data": [1], "data_ver": 1, "data": [1, 2]})", 1,
-         "the written file holds 2 entries where 1 were written"},
-        {R"([1, 2])", 2, "the written file holds no entry list where 2 were written"},
-        {R"({"data_ver": 1, "data": {"a": 1}})", 1,
-         "the written file holds no entry list where 1 were written"},
-        {R"({"data_ver": 1})", 0, "the written file holds no entry list where 0 were written"},
-        {R"({"data_ver": 1, "data": [1,]})", 1, "expected a value at line 1 column 28"},
-        {"{\"data\": [\"\xff\"]}", 1, "not valid UTF-8: byte 0xFF at line 1 column 12"},
+        {"torn in half", bytes.substr(0, bytes.size() / 2), sizes(bytes.size() / 2)},
+        {"its last byte missing", bytes.substr(0, bytes.size() - 1), sizes(bytes.size() - 1)},
+        {"empty", "", sizes(0)},
+        {"one byte changed", changed_in_the_middle, differs},
+        {"the last byte changed", changed_at_the_end, differs},
+        {"one byte more", bytes + "\n", sizes(bytes.size() + 1)},
+        {"another database", R"({"data_ver": 1, "data": []})", sizes(27)},
     };
     for (const Case& c : cases) {
         write_text(path, c.text);
-        EXPECT_EQ(error_of(path, c.entries), c.error.empty() ? "" : path + ": " + c.error)
-            << c.text;
+        EXPECT_EQ(error_of(path, written), c.error) << c.name;
     }
+    write_text(path, bytes);
+    EXPECT_EQ(error_of(path, written), "");
+}
+
+// A whole number longer than the reader takes is written, and then refused
+// by the reader's own error: the editor could not open the file again.
+TEST(CheckWrittenJson, RefusesWhatTheReaderWouldNotReadBack) {
+    const mde::testing::TempDir dir;
+    const std::string path = dir.file("music_data.json");
+    json::Object entry = mde::DEFAULT_ENTRY();
+    entry.set("volume",
+              json::Value::integer_from_digits(std::string(json::kMaxIntegerDigits, '9')));
+    const mde::WrittenJson readable =
+        mde::write_json(path, json::Value(32), json::Array{json::Value(entry)});
+    EXPECT_TRUE(readable.near_reader_limits);
+    EXPECT_EQ(error_of(path, readable), "");
+    entry.set("volume",
+              json::Value::integer_from_digits(std::string(json::kMaxIntegerDigits + 1, '9')));
+    const mde::WrittenJson unreadable =
+        mde::write_json(path, json::Value(32), json::Array{json::Value(entry)});
+    const std::string error = error_of(path, unreadable);
+    EXPECT_EQ(error.rfind(path + ": ", 0), 0U) << error;
+    EXPECT_NE(error.find(" at line "), std::string::npos) << error;
 }
 
 TEST(CheckWrittenJson, AMissingFileIsReportedWithItsPath) {
     const mde::testing::TempDir dir;
     const std::string path = dir.file("gone.json");
-    EXPECT_NE(error_of(path, 0).find(path), std::string::npos);
+    EXPECT_NE(error_of(path, {}).find(path), std::string::npos);
 }
 
 }  // namespace

@@ -95,12 +95,15 @@ TEST_F(SaveJson, BacksUpAFileWrittenInPlaceFirst) {
     EXPECT_EQ(fs::path(*saved.backup).parent_path(), fs::path());
     EXPECT_EQ(read_file("second.json"), read_file("music_data.json"));
     EXPECT_EQ(mde::read_json("second.json").as_object().at("data").as_array().size(), 1u);
+    // Its head written last, the file still holds the bytes the save made.
+    EXPECT_NO_THROW(mde::check_written_json("music_data.json", saved.written));
 
     // A file replaced whole reports its backup too, and is no longer in place.
     fs::remove("second.json");
     const mde::SavedDatabase replaced = mde::save_json("music_data.json", Value(32), Array{});
     EXPECT_FALSE(replaced.in_place);
     EXPECT_TRUE(replaced.backup.has_value());
+    EXPECT_NO_THROW(mde::check_written_json("music_data.json", replaced.written));
 }
 
 // In a folder that may not be written, the backup goes to the working

@@ -149,12 +149,37 @@ TEST(DatabaseCheck, FindsEachKindOfProblemInFileOrder) {
          {json::parse(R"({"zzz": "\udfff", "artist": "", "song_id": "x", "SPB_level": 300})")},
          {"0 MissingKeys title", "0 UnreadableSongId song_id", "0 EmptyText artist",
           "0 LevelOutOfRange SPB_level", "0 BrokenCharacter zzz"}},
+        {"ids beyond 64 bits, shared and not",
+         {changed(1, R"({"song_id": 123456789012345678901234567890})"), ok(2),
+          changed(3, R"({"song_id": 123456789012345678901234567890})"),
+          changed(4, R"({"song_id": 123456789012345678901234567891})")},
+         {"0 DuplicateSongId song_id", "2 DuplicateSongId song_id"}},
         {"three holders of one id",
          {ok(4), ok(4), ok(3), ok(4)},
          {"0 DuplicateSongId song_id", "1 DuplicateSongId song_id", "3 DuplicateSongId song_id"}},
     };
     for (const HostileCase& c : cases) {
         EXPECT_EQ(summary(check_database(array_of(c.data))), c.expected) << c.name;
+    }
+}
+
+// A lone surrogate is found at any place of a text of any length, eight bytes
+// looked at a time; a character that shares its first byte (Hangul, ED 80..9F)
+// is no broken one.
+TEST(DatabaseCheck, FindsABrokenCharacterAtAnyPlaceOfAText) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+        for (std::size_t after : {0, 1, 2, 5, 9}) {
+            const std::string a(before, 'a');
+            const std::string b(after, 'b');
+            const std::string place = std::to_string(before) + "+" + std::to_string(after);
+            json::Object broken = complete(1);
+            broken.set("title", json::Value(a + "\xed\xa0\x80" + b));
+            json::Object hangul = complete(2);
+            hangul.set("title", json::Value(a + "한" + b));
+            EXPECT_EQ(summary(check_database(array_of({json::Value(broken), json::Value(hangul)}))),
+                      std::vector<std::string>{"0 BrokenCharacter title"})
+                << place;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,35 @@ TEST(MatchTexts, FindsAKeyWithinOneTextOnly) {
     }
     EXPECT_EQ(texts.holding("y1"), Positions{});
     EXPECT_EQ(texts.holding("ab"), (Positions{0, 2}));
+}
+
+// Many texts of every length, their bytes drawn from a few letters and kana
+// so that keys stand often, near the ends of texts and across them: the
+// look through the whole buffer, sixteen places at a time, finds what the
+// look at each text finds, for keys of one to seven bytes.
+TEST(MatchTexts, FindsEveryKeyAmongManyTextsOfEveryLength) {
+    const std::vector<std::string> pieces = {"a", "b", "夜", "明", "1", " ", "ab"};
+    json::Array entries;
+    std::uint32_t state = 12345;
+    const auto next = [&] {
+        state = state * 1103515245 + 12345;
+        return (state >> 16) % pieces.size();
+    };
+    for (int i = 0; i < 400; ++i) {
+        std::string title;
+        for (int length = i % 23; length > 0; --length) {
+            title += pieces[next()];
+        }
+        entries.push_back(
+            json::Object{{"song_id", json::Value(i % 50)}, {"title", json::Value(title)}});
+    }
+    const MatchTexts texts(entries);
+    const std::vector<std::string> keys = {"a",   "ab",     "ba",    "夜",   "夜明", "明夜",
+                                           "1 ",  " 1",     "a 1",   "b 2",  "夜a",  "ab ab",
+                                           "bab", "夜明夜", "11 ab", "4 a夜"};
+    for (const std::string& key : keys) {
+        EXPECT_EQ(texts.holding(key), one_by_one(texts, key)) << key;
+    }
 }
 
 TEST(MatchTexts, LooksAmongTheGivenPositionsInTheirOrder) {

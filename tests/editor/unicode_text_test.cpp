@@ -4,6 +4,7 @@
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 #include <unicode/stringpiece.h>
+#include <unicode/uchar.h>
 
 #include <string>
 #include <vector>
@@ -59,6 +60,35 @@ TEST(LowerCase, KeepsBytesThatAreNoUtf8AsTheyAre) {
     };
     for (const std::string& text : texts) {
         EXPECT_EQ(lower_case(text), icu_lower_case(text)) << text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a text is only white space agrees with ICU for every character of
+// the Basic Multilingual Plane, alone, twice, and after white space; bytes
+// that are no UTF-8 are never white space.
+TEST(WhiteSpaceOnly, AgreesWithIcuForEveryCharacterOfTheBasicPlane) {
+    using mde::editor::is_white_space_only;
+    for (UChar32 c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        std::string alone;
+        mde::append_utf8(static_cast<char32_t>(c), alone);
+        const bool white = u_isUWhiteSpace(c) != 0;
+        EXPECT_EQ(is_white_space_only(alone), white) << "U+" << std::hex << c;
+        EXPECT_EQ(is_white_space_only(alone + alone), white) << "U+" << std::hex << c;
+        EXPECT_EQ(is_white_space_only(" \u3000\t" + alone), white) << "U+" << std::hex << c;
+    }
+    EXPECT_TRUE(is_white_space_only(""));
+    EXPECT_FALSE(is_white_space_only("\U0001F3B5"));  // beyond the plane: ICU asked
+    for (const char* broken : {"\xed\xa0\x80", " \xe3\x81", "\xff", "\xe0\x80\x80"}) {
+        EXPECT_FALSE(is_white_space_only(broken)) << broken;
+        EXPECT_EQ(is_white_space_only(broken), mde::editor::trim_white_space(broken).empty())
+            << broken;
     }
 }
 
