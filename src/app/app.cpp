@@ -18,7 +18,7 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
       file_opener_(file_opener),
       dnd_enabled_(tk_dnd_available),
       list_view_(
-          tk, paths.listbox, filtered_indices_,
+          tk, paths.listbox, list_.rows(),
           [this](std::string& out, std::size_t position) {
               if (position < doc_.entries().size()) {
                   editor::append_row_text(out, doc_.entries()[position]);
@@ -95,14 +95,6 @@ void App::_check_dnd() {
 std::string App::callback(std::function<void()> fn, tk::Entry entry) {
     commands_.push_back(tk_.command(std::move(fn), entry));
     return commands_.back().name();
-}
-
-std::string App::_key_callback(std::function<void()> fn) {
-    return callback([this, fn = std::move(fn)] {
-        if (tk_.call({"grab", "current"}).empty()) {
-            fn();
-        }
-    });
 }
 
 void App::status(std::string_view text) {

@@ -5,6 +5,7 @@
 // files by concern.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,10 +24,12 @@
 #include "app/folder_add_window.hpp"
 #include "app/song_list_view.hpp"
 #include "app/widget_paths.hpp"
+#include "editor/actions.hpp"
 #include "editor/document.hpp"
 #include "editor/form_model.hpp"
+#include "editor/list_presenter.hpp"
 #include "editor/song_list.hpp"
-#include "editor/text_history.hpp"
+#include "editor/whole_number.hpp"
 #include "editor/window_geometry.hpp"
 #include "json/value.hpp"
 #include "support/tk/interp.hpp"
@@ -105,7 +108,7 @@ class App {
     // The position in the entries of the selected row's entry.
     std::optional<std::size_t> selected_position() const { return list_view_.selected(); }
     // The list's rows mapped to positions in the entries.
-    const std::vector<std::size_t>& filtered_indices() const noexcept { return filtered_indices_; }
+    const std::vector<std::size_t>& filtered_indices() const noexcept { return list_.rows(); }
     const SongListView& song_list_view() const noexcept { return list_view_; }
 
     // Entry form.
@@ -133,9 +136,11 @@ class App {
     // Makes the drop-hint label a drop target; logs why when it cannot.
     void enable_dnd_if_possible() noexcept;
     void _bms_pick_file();
-    // A tkdnd drop's data, the dropped paths as a Tcl list.
-    void _bms_handle_drop(const std::string& data);
-    void on_drop_files(const std::string& data);
+    // A drop on the BMS drop area, and one on the drop-hint label: a
+    // database among the paths is opened, else the first chart that the
+    // target takes fills the form, else the first folder's songs are added.
+    void _bms_handle_drop(const std::vector<std::string>& paths);
+    void on_drop_files(const std::vector<std::string>& paths);
     void _bms_apply_file(const std::string& path);
     void apply_bms(const std::string& path);
 
@@ -176,39 +181,46 @@ class App {
     // Registers fn as a command of this window, living as long as the window.
     // Whatever fn lets out goes to the interpreter's failure policy.
     std::string callback(std::function<void()> fn, tk::Entry entry = tk::Entry::user_action);
-    // callback() for a key of the whole window: while a modal dialog holds the
-    // grab (Tk's own dialogs take one) the key does nothing, as it would act
-    // inside the dialog.
-    std::string _key_callback(std::function<void()> fn);
 
-    // The list's rows for the entries of `view` (element i standing at
-    // position i), computed without changing anything.
-    struct ListRows {
-        std::vector<std::size_t> positions;
-    };
-    ListRows _compute_rows(std::span<const json::Value* const> view);
+    // The commands of the action table (actions.cpp): what each runs, whether
+    // it has something to act on now, and the one Tcl command that menus,
+    // buttons and keys share, made on first use.
+    void _run_action(editor::Action action);
+    bool _action_enabled(editor::Action action) const;
+    const std::string& _action_command(editor::Action action);
+    // A menu item for the command, greyed with it.
+    void _add_action_item(const std::string& menu, editor::Action action);
+    // The table's keys, bound for the whole window.
+    void _bind_action_keys();
+    // Greys the menu items whose command has nothing to act on, and names the
+    // change that undo and redo would switch.
+    void _update_actions();
+
+    // Positions in the entries, one per row of the list.
+    using Rows = std::vector<std::size_t>;
     // The rows for the entries as they stand, from the order kept between
     // rebuilds.
-    ListRows _current_rows();
-    // Rows for entries as a plan leaves them; when they cannot be built, no
-    // rows, with the reason in `failure`: the change goes on, and the list
-    // must not go on naming positions that have moved.
-    ListRows _rows_or_none(std::span<const json::Value* const> view, std::string& failure);
+    Rows _current_rows();
+    // The sort selector's item shown, or SORT_ITEMS.size() for the text at start.
+    std::size_t _sort_item_shown();
     // Puts rows computed for the current entries on the screen, and with
-    // rows selects the first and loads it into the form.
-    void _show_rows(ListRows rows, std::size_t selected_row = 0);
-    // _show_rows(), then the entry at `saved_position` selected and loaded
-    // when a row shows it, and the next free id updated.
-    void _select_saved(ListRows rows, std::size_t saved_position);
+    // rows selects the one at `selected_row` (or the last) and loads it.
+    void _show_rows(Rows rows, std::size_t selected_row = 0);
+    // _show_rows(), selecting the entry at `saved_position` when a row shows
+    // it (else the first row), and the next free id updated.
+    void _select_saved(Rows rows, std::optional<std::size_t> saved_position);
     // A rebuild asked for by the search text or the sort selector, which
     // reports nothing: on a failure the list keeps its rows.
     void _refresh_list_quietly() noexcept;
     // Shows the entries after an undo or a redo and says what it did.
-    void _show_switched(ListRows rows, const editor::EditResult& result,
+    void _show_switched(Rows rows, const editor::EditResult& result,
                         const std::string& list_failure, std::string_view what);
-    // Greys the edit menu's items that have nothing to do, and names the
-    // change the others would switch.
-    void _update_edit_menu();
+    // After every change of the songs: the commands' states, the check's
+    // window and the status bar's file state follow.
+    void _after_songs_change();
+    // The next free song id, or nothing after a dialog that says why there
+    // is none.
+    std::optional<editor::WholeNumber> _next_free_id();
     // Before an action that replaces the form's texts: when they hold edits
     // not yet kept, asks "確認" whether to keep them. はい keeps them (false
     // when that is refused), いいえ drops them, キャンセル answers false.
@@ -237,9 +249,6 @@ class App {
     bool _open_path(const std::string& path);
     // The recent files' menu, filled afresh from the settings each time it opens.
     void _fill_recent_menu();
-    // Binds Ctrl and a letter, in either case, to `plain`, and with Shift to
-    // `shifted`: Caps Lock changes the letter's case, not the Shift bit.
-    void _bind_shifted_key(char letter, std::function<void()> plain, std::function<void()> shifted);
 
     void _build_menu();
     // The keyboard's way through the window: Tab's order, the search field's
@@ -277,15 +286,10 @@ class App {
     int _menu_bar_height();
     void _build_bms_drop_area();
     void _attach_tooltips();
-    // Imports the first path the drop area or the hint label takes.
-    void _drop_on_area(const std::vector<std::string>& paths);
-    void _drop_on_hint_label(const std::vector<std::string>& paths);
     // Sets the fields that the header holds; with warn_path, logs a warning
     // naming it for each value the header lacks.
     void _fill_from_bms(const BmsHeader& header, const std::string* warn_path);
     void _check_dnd();
-    // The ツール menu and the tools' entries of the 編集 menu, with their keys.
-    void _build_tool_menus();
     void _go_to_finding(const editor::Finding& finding);
     // Recomputes what the open check window shows after a change of the songs.
     void _recheck_if_open();
@@ -302,12 +306,21 @@ class App {
     Dialogs& dialogs_;
     FileOpener& file_opener_;
     editor::Document doc_;
-    std::vector<std::size_t> filtered_indices_;
-    editor::ListedOrder listed_order_;
+    editor::ListPresenter list_;
     bool dnd_enabled_;
     // Whether the platform's own drops serve instead of tkdnd.
     bool native_drops_ = false;
     std::vector<tk::Command> commands_;
+    // A command's menu item, by its menu and index.
+    struct ActionItem {
+        std::string menu;
+        std::string index;
+        editor::Action action;
+    };
+    struct {
+        std::array<std::string, editor::ACTION_COUNT> commands;
+        std::vector<ActionItem> items;
+    } actions_;
     editor::FormModel form_model_;
     SongListView list_view_;
     EntryFormView form_;
@@ -326,11 +339,6 @@ class App {
     // The place last written (or found at start), as _window_place_text().
     std::string saved_place_;
     std::string place_timer_;
-    // The search text and the sort choice the list was last built for: a
-    // change that the user takes back (キャンセル) returns to them.
-    std::string listed_search_;
-    std::string listed_sort_;
-    editor::TextHistory search_history_;
     // Set while the program itself writes the search text.
     bool search_written_by_program_ = false;
     std::string search_revert_command_;

@@ -55,7 +55,7 @@ void App::_build_bms_drop_area() {
     }
     try {
         drop_targets_->add(paths.frame_bms_drop, [this](const std::vector<std::string>& dropped) {
-            _drop_on_area(dropped);
+            _bms_handle_drop(dropped);
         });
     } catch (const std::exception& e) {
         // The area still works by click.
@@ -74,7 +74,7 @@ void App::enable_dnd_if_possible() noexcept {
                 std::make_unique<DropTargets>(tk_, std::make_unique<TkdndDropBackend>(tk_));
         }
         drop_targets_->add(paths.dnd_label, [this](const std::vector<std::string>& dropped) {
-            _drop_on_hint_label(dropped);
+            on_drop_files(dropped);
         });
         tk_.call({paths.dnd_label, "configure", "-text", ".bms をドラッグ＆ドロップ（有効）"});
         log("[INFO] " + drop_targets_->mechanism() + ": enabled");
@@ -94,18 +94,10 @@ void App::_bms_pick_file() {
     }
 }
 
-void App::_bms_handle_drop(const std::string& data) {
-    _drop_on_area(tkdnd_dropped_paths(data));
-}
-
-void App::on_drop_files(const std::string& data) {
-    _drop_on_hint_label(tkdnd_dropped_paths(data));
-}
-
 // A database among the dropped files is opened as one, after the
 // unsaved-changes question; whichever the drop names first, a database or a
 // chart, is taken.
-void App::_drop_on_area(const std::vector<std::string>& dropped) {
+void App::_bms_handle_drop(const std::vector<std::string>& dropped) {
     for (const std::string& path : dropped) {
         if (editor::is_database_path(path)) {
             open_recent(path);
@@ -119,7 +111,7 @@ void App::_drop_on_area(const std::vector<std::string>& dropped) {
     _drop_folder(dropped);
 }
 
-void App::_drop_on_hint_label(const std::vector<std::string>& dropped) {
+void App::on_drop_files(const std::vector<std::string>& dropped) {
     for (const std::string& path : dropped) {
         if (editor::is_database_path(path)) {
             open_recent(path);

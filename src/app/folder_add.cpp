@@ -92,7 +92,7 @@ void App::_add_found_songs() {
         return;
     }
     std::string list_failure;
-    ListRows rows = _rows_or_none(planned->entries_after(), list_failure);
+    Rows rows = list_.rows_after_or_none(planned->entries_after(), list_failure);
     const editor::EditResult result = doc_.commit(std::move(*planned));
 
     log("[INFO] added " + std::to_string(count) + " songs from folder: " + window.folder());
@@ -108,7 +108,7 @@ void App::_add_found_songs() {
     }
     _retire_folder_add();
     _select_saved(std::move(rows), *result.position);
-    _update_edit_menu();
+    _after_songs_change();
     std::string text = std::to_string(count) + "曲を追加しました";
     if (!list_failure.empty()) {
         text += "（一覧を表示できません：" + list_failure + "）";

@@ -102,18 +102,11 @@ void App::_build_keyboard() {
         tk_.call({"bind", widget_class, right_button(tk_), tk::List{post_field, "%W", "%X", "%Y"}});
     }
 
-    // The row's menu: the commands on the selected song.
-    tk_.call({"menu", paths.row_menu, "-tearoff", "0"});
-    tk_.call({paths.row_menu, "add", "command", "-label", "削除(D)...", "-underline", "3",
-              "-accelerator", "Delete", "-command", callback([this] { cmd_delete(); })});
+    // The row's menu (built with the menus) opens over the row clicked.
     commands_.push_back(tk_.command(
         [this](const std::vector<std::string>& args) {
-            try {
-                _post_row_menu(std::stoi(args.at(0)), std::stoi(args.at(1)), std::stoi(args.at(2)),
-                               std::stoi(args.at(3)));
-            } catch (const std::exception& e) {
-                log(std::string("[ERROR] ") + e.what());
-            }
+            _post_row_menu(std::stoi(args.at(0)), std::stoi(args.at(1)), std::stoi(args.at(2)),
+                           std::stoi(args.at(3)));
             return std::string();
         },
         4, 4, "x y rootx rooty"));

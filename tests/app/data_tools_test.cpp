@@ -70,13 +70,13 @@ TEST_F(DataToolsTest, ACleanOpenSaysOnlyThatItLoaded) {
 TEST_F(DataToolsTest, TheToolsHaveTheirMenuEntries) {
     const std::string& edit = app->paths.edit_menu;
     EXPECT_EQ(tk.call({edit, "type", "2"}), "separator");
-    EXPECT_EQ(tk.call({edit, "entrycget", "3", "-label"}), "曲を複製(D)");
+    EXPECT_EQ(tk.call({edit, "entrycget", "3", "-label"}), "曲を複製(C)");
     EXPECT_EQ(tk.call({edit, "entrycget", "3", "-accelerator"}), "Ctrl+D");
     EXPECT_EQ(tk.call({edit, "entrycget", "4", "-label"}), "一括変更(B)...");
     EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "2", "-label"}), "ツール(T)");
     EXPECT_EQ(tk.call({app->paths.tools_menu, "entrycget", "0", "-label"}), "データの検査(C)...");
     for (const auto& [menu, index, letter] :
-         {std::tuple{edit, "3", "D"}, std::tuple{edit, "4", "B"},
+         {std::tuple{edit, "3", "C"}, std::tuple{edit, "4", "B"},
           std::tuple{app->paths.menubar, "2", "T"}, std::tuple{app->paths.tools_menu, "0", "C"}}) {
         const std::string label = tk.call({menu, "entrycget", index, "-label"});
         const std::string underline = tk.call({menu, "entrycget", index, "-underline"});
