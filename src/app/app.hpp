@@ -339,6 +339,7 @@ class App {
     // The place last written (or found at start), as _window_place_text().
     std::string saved_place_;
     std::string place_timer_;
+    std::string save_place_command_;  // writes the place when place_timer_ fires
     // Set while the program itself writes the search text.
     bool search_written_by_program_ = false;
     std::string search_revert_command_;

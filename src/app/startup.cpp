@@ -8,6 +8,11 @@ namespace mde {
 
 void App::_add_tooltips() {
     startup_timer_.clear();
+    // The window is laid out and drawn before a database is read: a start
+    // slower than the step's delay (as under Windows) would otherwise read it
+    // into a window whose controls are not yet on the screen, where the
+    // list cannot take the focus.
+    tk_.call({"update", "idletasks"});
     _attach_tooltips();
     enable_dnd_if_possible();
 

@@ -49,6 +49,13 @@ void App::_restore_window_place(editor::Size screen) {
     std::vector<std::string> tags = tk::split_list(tk_.call({"bindtags", "."}));
     tags.insert(tags.begin() + 1, kPlaceTag);
     tk_.call({"bindtags", ".", tk::List(tags)});
+    // Made once: every move and resize reschedules the same command.
+    save_place_command_ = callback(
+        [this] {
+            place_timer_.clear();
+            _save_window_place();
+        },
+        tk::Entry::scheduled);
     const std::string later = callback([this] { _save_window_place_later(); });
     tk_.call({"bind", kPlaceTag, "<Configure>", later});
     tk_.call({"bind", paths.main_pane, "<ButtonRelease-1>", later});
@@ -80,13 +87,7 @@ void App::_save_window_place_later() {
     if (!place_timer_.empty()) {
         tk_.call({"after", "cancel", place_timer_});
     }
-    place_timer_ = tk_.call({"after", kSaveDelayMs,
-                             callback(
-                                 [this] {
-                                     place_timer_.clear();
-                                     _save_window_place();
-                                 },
-                                 tk::Entry::scheduled)});
+    place_timer_ = tk_.call({"after", kSaveDelayMs, save_place_command_});
 }
 
 std::string App::_window_place_text() {

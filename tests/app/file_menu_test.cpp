@@ -13,6 +13,7 @@
 #include "app/tkdnd_drop_backend.hpp"
 #include "json/reader.hpp"
 #include "json/value.hpp"
+#include "support/paths.hpp"
 #include "support/tk/text.hpp"
 
 namespace {
@@ -163,7 +164,9 @@ TEST_F(FileMenuTest, ADroppedJsonOpensAsTheDatabase) {
     start();
     open({song(1, "one")});
     add_song(2, "two");
-    const std::string dropped = (std::filesystem::current_path() / "落とした.json").string();
+    // UTF-8, as a drop brings it (a narrow path on Windows is in the ANSI code page).
+    const std::string dropped =
+        mde::path_to_utf8(std::filesystem::current_path() / mde::path_from_utf8("落とした.json"));
     write_file(dropped, database_text({song(7, "dropped")}));
     dialogs.yes_no_cancel_answers.push_back(Answer::Cancel);
     app->_bms_handle_drop(mde::tkdnd_dropped_paths(tk.call({"list", dropped})));

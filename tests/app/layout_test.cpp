@@ -207,6 +207,12 @@ TEST_F(LayoutTest, AtScaling2TheRowsHoldTheirTextAndTheArrowsGrow) {
     const std::string font = tk.call({"ttk::style", "lookup", "Treeview", "-font"});
     const int line = std::stoi(tk.call({"font", "metrics", font, "-linespace"}));
     EXPECT_GT(std::stoi(box[3]), line);
+    if (tk.call({"tk", "windowingsystem"}) == "win32") {
+        // Windows' native theme draws the arrows and scroll bars itself, at
+        // the size the system gives for its own dpi; it takes no -arrowsize,
+        // and tk scaling does not change the system's sizes.
+        GTEST_SKIP() << "the arrows are the system's own on Windows";
+    }
     EXPECT_EQ(tk.call({"ttk::style", "lookup", "TCombobox", "-arrowsize"}), "18");
     EXPECT_EQ(tk.call({"ttk::style", "lookup", "TScrollbar", "-arrowsize"}), "18");
     EXPECT_GE(number("reqwidth", app->song_list_view().scroll_bar()), 18);

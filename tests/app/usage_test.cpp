@@ -7,18 +7,23 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
 #include "app/usage_text.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
 using mde::testing::AppTest;
 
-std::string source_file(const std::filesystem::path& relative) {
-    std::ifstream in(std::filesystem::path(MDE_SOURCE_DIR) / relative, std::ios::binary);
+// The name is UTF-8: on Windows a path made from narrow text would read it in
+// the ANSI code page and miss 使い方.txt.
+std::string source_file(std::string_view relative) {
+    std::ifstream in(std::filesystem::path(MDE_SOURCE_DIR) / mde::path_from_utf8(relative),
+                     std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -142,6 +142,33 @@ TEST_F(WindowPlaceTest, AResizedWindowIsWrittenBackWithTheOtherMembers) {
     EXPECT_EQ(members.size(), 5u);
 }
 
+// Moving and resizing the window, and releasing the dividers, make no new
+// Tcl commands: the table of commands would grow for as long as the editor
+// runs.
+TEST_F(WindowPlaceTest, MovesAndResizesMakeNoNewCommands) {
+    start_with_config("{}");
+    const auto commands = [this] { return tk::split_list(tk.call({"info", "commands"})).size(); };
+    const std::size_t before = commands();
+    const std::string width = tk.call({"winfo", "width", "."});
+    const std::string height = tk.call({"winfo", "height", "."});
+    for (int i = 0; i < 1000; ++i) {
+        tk.call({"event", "generate", ".", "<Configure>", "-x", std::to_string(i % 50), "-y", "20",
+                 "-width", width, "-height", height});
+    }
+    for (int i = 0; i < 100; ++i) {
+        tk.call({"event", "generate", app->paths.main_pane, "<ButtonRelease-1>"});
+        tk.call({"event", "generate", app->paths.listbox, "<ButtonRelease-1>"});
+    }
+    tk.process_events();
+    EXPECT_EQ(commands(), before);
+    // The place is still written.
+    tk.call({"wm", "geometry", ".", "1450x860+10+10"});
+    settle();
+    const json::Value cfg = json::parse_file("config.json");
+    ASSERT_NE(cfg.as_object().find("window_geometry"), nullptr);
+    EXPECT_EQ(cfg.as_object().find("window_geometry")->as_string(), "1450x860+10+10");
+}
+
 // The divider between the list's two columns comes back where it was left.
 TEST_F(WindowPlaceTest, TheListsColumnDividerIsRestored) {
     start_with_config(
