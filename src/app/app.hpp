@@ -70,7 +70,7 @@ class App {
     void open_recent(const std::string& path);
     // The database named on the command line, opened by the start-up step
     // instead of the last one.
-    void open_at_start(std::string path) { start_path_ = std::move(path); }
+    void open_at_start(std::string path) { start_.path = std::move(path); }
     void load_json(const std::string& path);
     // "終了" and the window's close button: asks first when the songs have
     // unsaved changes, then destroys the window.
@@ -123,7 +123,7 @@ class App {
     // the keys that entries lack filled in, as one change.
     void cmd_check_database();
     void cmd_fill_missing_keys();
-    const CheckWindow* check_window() const noexcept { return check_window_.get(); }
+    const CheckWindow* check_window() const noexcept { return tools_.check.get(); }
     // The bulk change's dialog, and the change it asks for: `key` set to the
     // value `text` gives it on every song the list shows, after a question.
     void cmd_bulk_change();
@@ -152,11 +152,11 @@ class App {
     // anything changes; a window already open for another folder goes.
     void _add_songs_from_folder(const std::string& folder);
     // The window of the folder being read or looked at, if any.
-    FolderAddWindow* folder_add() noexcept { return folder_add_.get(); }
+    FolderAddWindow* folder_add() noexcept { return tools_.folder_add.get(); }
 
     // The deferred start-up step, run once by the event loop.
     void _add_tooltips();
-    bool startup_done() const noexcept { return startup_done_; }
+    bool startup_done() const noexcept { return start_.done; }
     // Every tooltip attached, in the order the start-up step attached them.
     const std::vector<std::unique_ptr<tk::TooltipHelper>>& tooltips() const noexcept {
         return tooltips_;
@@ -169,7 +169,7 @@ class App {
 
     // Whether the window has a way to take drops: the platform's own, or
     // tkdnd loaded into its toolkit.
-    bool dnd_enabled() const noexcept { return dnd_enabled_; }
+    bool dnd_enabled() const noexcept { return drops_.enabled; }
 
     // The observable texts of the sort selector, the search field and the
     // status line.
@@ -307,9 +307,7 @@ class App {
     FileOpener& file_opener_;
     editor::Document doc_;
     editor::ListPresenter list_;
-    bool dnd_enabled_;
-    // Whether the platform's own drops serve instead of tkdnd.
-    bool native_drops_ = false;
+    // Every Tcl command made for this window, living as long as it.
     std::vector<tk::Command> commands_;
     // A command's menu item, by its menu and index.
     struct ActionItem {
@@ -318,39 +316,54 @@ class App {
         editor::Action action;
     };
     struct {
+        // One Tcl command per command of the table, made on first use.
         std::array<std::string, editor::ACTION_COUNT> commands;
         std::vector<ActionItem> items;
+        std::string open_recent;  // opens the recent file it is given
+        std::string menu_field;   // the field whose right-click menu is up
     } actions_;
     editor::FormModel form_model_;
     SongListView list_view_;
     EntryFormView form_;
-    std::unique_ptr<DropTargets> drop_targets_;
+    struct {
+        bool enabled = false;  // the platform's own drops or tkdnd's serve
+        bool native = false;   // the platform's own drops serve instead of tkdnd
+        std::unique_ptr<DropTargets> targets;
+    } drops_;
     std::vector<std::unique_ptr<tk::TooltipHelper>> tooltips_;
-    std::optional<std::string> start_path_;
-    std::string recent_command_;  // opens the recent file it is given
-    std::string menu_field_;      // the field whose right-click menu is up
-    std::string startup_timer_;
-    bool startup_done_ = false;
-    editor::WindowSizes window_sizes_;
-    bool divider_placed_ = false;
-    int divider_pane_width_ = 0;  // the main area's width the divider was last fitted to
-    std::optional<int> saved_divider_;
-    std::optional<int> saved_list_column_;
-    // The place last written (or found at start), as _window_place_text().
-    std::string saved_place_;
-    std::string place_timer_;
-    std::string save_place_command_;  // writes the place when place_timer_ fires
-    // Set while the program itself writes the search text.
-    bool search_written_by_program_ = false;
-    std::string search_revert_command_;
-    std::string search_cut_command_;
+    struct {
+        std::optional<std::string> path;  // named on the command line
+        std::string timer;
+        bool done = false;
+    } start_;
+    // The window's size and place, and the dividers', as remembered.
+    struct {
+        editor::WindowSizes sizes;
+        bool divider_placed = false;
+        int divider_pane_width = 0;  // the main area's width the divider was last fitted to
+        std::optional<int> saved_divider;
+        std::optional<int> saved_list_column;
+        // The place last written (or found at start), as _window_place_text().
+        std::string saved;
+        std::string timer;
+        std::string save_command;  // writes the place when the timer fires
+    } place_;
+    struct {
+        // Set while the program itself writes the search text.
+        bool written_by_program = false;
+        std::string revert_command;
+        std::string cut_command;
+    } search_field_;
     // The song a duplicate was made from, while the form holds the duplicate.
     std::optional<json::Object> duplicate_source_;
-    std::unique_ptr<CheckWindow> check_window_;
+    struct {
+        std::unique_ptr<CheckWindow> check;
+        std::unique_ptr<FolderAddWindow> folder_add;
+        std::vector<std::unique_ptr<FolderAddWindow>> retired_folder_adds;
+        std::string reap_timer;
+        std::string bulk_ok;  // the bulk change dialog's OK
+    } tools_;
     AboutWindow about_window_;
-    std::unique_ptr<FolderAddWindow> folder_add_;
-    std::vector<std::unique_ptr<FolderAddWindow>> retired_folder_adds_;
-    std::string reap_timer_;
 };
 
 }  // namespace mde

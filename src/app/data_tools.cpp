@@ -16,20 +16,20 @@
 namespace mde {
 
 void App::cmd_check_database() {
-    if (!check_window_) {
+    if (!tools_.check) {
         CheckWindow::Hooks hooks;
         hooks.command = [this](std::function<void()> fn) { return callback(std::move(fn)); };
         hooks.check = [this] { return editor::check_database(doc_.entries()); };
         hooks.go_to = [this](const editor::Finding& finding) { _go_to_finding(finding); };
         hooks.fill_missing_keys = [this] { cmd_fill_missing_keys(); };
-        check_window_ = std::make_unique<CheckWindow>(tk_, paths.check_window, std::move(hooks));
+        tools_.check = std::make_unique<CheckWindow>(tk_, paths.check_window, std::move(hooks));
     }
-    check_window_->open();
+    tools_.check->open();
 }
 
 void App::_recheck_if_open() {
-    if (check_window_) {
-        check_window_->recheck();
+    if (tools_.check) {
+        tools_.check->recheck();
     }
 }
 
@@ -105,13 +105,17 @@ void App::cmd_bulk_change() {
     tk_.call({"ttk::frame", bar});
     tk_.call({"grid", bar, "-row", "3", "-column", "0", "-columnspan", "2", "-sticky", "e", "-pady",
               tk::List{editor::scaled_distance(8), "0"}});
-    const std::string ok = callback([this, body, top] {
-        const std::string key = tk_.call({body + ".key", "get"});
-        const std::string text = tk_.call({body + ".value", "get"});
-        tk_.call({"destroy", top});
-        bulk_change(key, text);
-    });
-    const std::string cancel = callback([this, top] { tk_.call({"destroy", top}); });
+    // Made once: the dialog opens again and again.
+    if (tools_.bulk_ok.empty()) {
+        tools_.bulk_ok = callback([this, body, top] {
+            const std::string key = tk_.call({body + ".key", "get"});
+            const std::string text = tk_.call({body + ".value", "get"});
+            tk_.call({"destroy", top});
+            bulk_change(key, text);
+        });
+    }
+    const std::string& ok = tools_.bulk_ok;
+    const tk::List cancel{"destroy", top};
     tk_.call({"ttk::button", bar + ".ok", "-text", "OK", "-command", ok});
     tk_.call({"ttk::button", bar + ".cancel", "-text", "キャンセル", "-command", cancel});
     tk_.call({"pack", bar + ".ok", "-side", "left", "-padx", editor::scaled_distance(4)});

@@ -68,8 +68,8 @@ void App::_build_keyboard() {
     tk_.call({"menu", paths.field_menu, "-tearoff", "0"});
     const auto on_field = [this](const char* virtual_event) {
         return callback([this, virtual_event] {
-            if (tk_.call({"winfo", "exists", menu_field_}) == "1") {
-                tk_.call({"event", "generate", menu_field_, virtual_event});
+            if (tk_.call({"winfo", "exists", actions_.menu_field}) == "1") {
+                tk_.call({"event", "generate", actions_.menu_field, virtual_event});
             }
         });
     };
@@ -182,7 +182,7 @@ void App::_search_to_list() {
 }
 
 void App::_post_field_menu(const std::string& field, int x, int y) {
-    menu_field_ = field;
+    actions_.menu_field = field;
     tk_.call({"focus", field});
     // A field that takes no typing offers no cut and no paste.
     const bool editable = tk_.call({field, "cget", "-state"}) == "normal";

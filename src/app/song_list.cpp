@@ -34,14 +34,14 @@ void App::_build_sort_and_search() {
     tk_.call({"pack", paths.count_label, "-side", "left", "-padx", editor::scaled_distance(8)});
     search_var.on_change([this](const std::string& text) { _on_search_changed(text); });
     // Written outside the variable's trace, where the field sees the write.
-    search_revert_command_ = callback([this] {
-        search_written_by_program_ = true;
+    search_field_.revert_command = callback([this] {
+        search_field_.written_by_program = true;
         search_var.set(list_.search());
-        search_written_by_program_ = false;
+        search_field_.written_by_program = false;
     });
     // Cuts a search longer than the field holds, once the field's own write
     // is over, so that the field shows the cut text too; the list waits for it.
-    search_cut_command_ = callback([this] {
+    search_field_.cut_command = callback([this] {
         const std::optional<std::string> cut =
             editor::cut_to_characters(search_var.get(), editor::kSearchCharacters);
         if (cut) {
@@ -140,16 +140,16 @@ void App::_reselect_form_song() {
 }
 
 void App::_on_search_changed(const std::string& text) {
-    if (search_written_by_program_ || text == list_.search()) {
+    if (search_field_.written_by_program || text == list_.search()) {
         return;
     }
     if (editor::cut_to_characters(text, editor::kSearchCharacters)) {
-        tk_.call({"after", "idle", search_cut_command_});
+        tk_.call({"after", "idle", search_field_.cut_command});
         return;
     }
     if (!_may_replace_form()) {
         // The field shows a write only from outside this trace.
-        tk_.call({"after", "idle", search_revert_command_});
+        tk_.call({"after", "idle", search_field_.revert_command});
         return;
     }
     list_.search_history().record(list_.search(), text, editor::TextHistory::Kind::key);

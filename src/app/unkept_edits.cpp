@@ -38,9 +38,9 @@ void App::_undo_key(bool redo) {
         }
         const std::string text = redo ? list_.search_history().redo(list_.search())
                                       : list_.search_history().undo(list_.search());
-        search_written_by_program_ = true;
+        search_field_.written_by_program = true;
         search_var.set(text);
-        search_written_by_program_ = false;
+        search_field_.written_by_program = false;
         list_.set_search(text);
         _refresh_list_quietly();
         return;

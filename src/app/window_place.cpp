@@ -22,8 +22,8 @@ constexpr const char* kSaveDelayMs = "500";
 
 void App::_restore_window_place(editor::Size screen) {
     const WindowSettings saved = configured_window();
-    saved_divider_ = saved.divider;
-    saved_list_column_ = saved.list_column;
+    place_.saved_divider = saved.divider;
+    place_.saved_list_column = saved.list_column;
     std::optional<editor::Placement> placement;
     if (saved.geometry) {
         const std::optional<editor::Placement> parsed = editor::parse_geometry(*saved.geometry);
@@ -31,14 +31,14 @@ void App::_restore_window_place(editor::Size screen) {
             log("[WARN] config load failed: window_geometry \"" + *saved.geometry +
                 "\" is not WxH+X+Y");
         } else {
-            placement = editor::restored_placement(*parsed, screen, window_sizes_.minimum);
+            placement = editor::restored_placement(*parsed, screen, place_.sizes.minimum);
         }
     }
     if (!placement) {
         // The menu bar and the window manager's title bar stand above the
         // window's own area: the room the sizes left for them is shared out
         // above and below.
-        placement = editor::centered_placement(window_sizes_.initial, screen,
+        placement = editor::centered_placement(place_.sizes.initial, screen,
                                                editor::SCREEN_MARGIN_HEIGHT + _menu_bar_height());
     }
     tk_.call({"wm", "geometry", ".",
@@ -50,9 +50,9 @@ void App::_restore_window_place(editor::Size screen) {
     tags.insert(tags.begin() + 1, kPlaceTag);
     tk_.call({"bindtags", ".", tk::List(tags)});
     // Made once: every move and resize reschedules the same command.
-    save_place_command_ = callback(
+    place_.save_command = callback(
         [this] {
-            place_timer_.clear();
+            place_.timer.clear();
             _save_window_place();
         },
         tk::Entry::scheduled);
@@ -81,13 +81,13 @@ void App::_set_maximized() {
 }
 
 void App::_save_window_place_later() {
-    if (!divider_placed_) {
+    if (!place_.divider_placed) {
         return;  // still laying out the first time
     }
-    if (!place_timer_.empty()) {
-        tk_.call({"after", "cancel", place_timer_});
+    if (!place_.timer.empty()) {
+        tk_.call({"after", "cancel", place_.timer});
     }
-    place_timer_ = tk_.call({"after", kSaveDelayMs, save_place_command_});
+    place_.timer = tk_.call({"after", kSaveDelayMs, place_.save_command});
 }
 
 std::string App::_window_place_text() {
@@ -98,10 +98,10 @@ std::string App::_window_place_text() {
 
 void App::_save_window_place() {
     const std::string place = _window_place_text();
-    if (place == saved_place_) {
+    if (place == place_.saved) {
         return;
     }
-    saved_place_ = place;
+    place_.saved = place;
     const bool maximized = _maximized();
     // A maximized window keeps the place it is restored to.
     remember_window(

@@ -156,15 +156,15 @@ void App::_build_ui() {
     _fit_form_canvas();
     _bind_form_wheel();
 
-    startup_timer_ = tk_.call({"after", kStartupDelayMs,
-                               callback(
-                                   [this] {
-                                       _add_tooltips();
-                                       // The start-up step changes the
-                                       // hint's text.
-                                       _fit_form_canvas();
-                                   },
-                                   tk::Entry::scheduled)});
+    start_.timer = tk_.call({"after", kStartupDelayMs,
+                             callback(
+                                 [this] {
+                                     _add_tooltips();
+                                     // The start-up step changes the
+                                     // hint's text.
+                                     _fit_form_canvas();
+                                 },
+                                 tk::Entry::scheduled)});
 }
 
 void App::_make_form_scroll() {
@@ -289,11 +289,11 @@ void App::fit_window(editor::Size screen) {
     const double scaling = std::stod(tk_.call({"tk", "scaling"}));
     const editor::WindowSizes sizes = editor::window_sizes(
         {1200, 720}, {1000, 640}, content, scaling, {screen.width, screen.height - menu_height});
-    window_sizes_ = sizes;
+    place_.sizes = sizes;
     tk_.call({"wm", "minsize", ".", std::to_string(sizes.minimum.width),
               std::to_string(sizes.minimum.height)});
     tk_.call({"wm", "geometry", ".", editor::geometry_text(sizes.initial)});
-    divider_placed_ = false;
+    place_.divider_placed = false;
     tk_.call({"bind", paths.main_pane, "<Configure>", callback([this] { _place_divider(); })});
 }
 
@@ -317,13 +317,13 @@ void App::_place_divider() {
     const int list_needs = number_of(tk_, {"winfo", "reqwidth", paths.list_pane});
     const int pad = number_of(tk_, {"winfo", "pixels", ".", px(8)});
     const int room_for_list = width - pad - form_needs;
-    if (divider_placed_) {
+    if (place_.divider_placed) {
         // Windows reports a <Configure> at every layout pass, the size
         // changed or not: only a new width moves the divider.
-        if (width == divider_pane_width_) {
+        if (width == place_.divider_pane_width) {
             return;
         }
-        divider_pane_width_ = width;
+        place_.divider_pane_width = width;
         const int position = std::stoi(tk_.call({paths.main_pane, "sashpos", "0"}));
         if (position > room_for_list && position > list_needs) {
             tk_.call({paths.main_pane, "sashpos", "0",
@@ -331,22 +331,24 @@ void App::_place_divider() {
         }
         return;
     }
-    divider_placed_ = true;
-    divider_pane_width_ = width;
+    place_.divider_placed = true;
+    place_.divider_pane_width = width;
     // Where the form cannot have its width anyway (a small screen: it
     // scrolls), the list still keeps the width it asks for.
     int position = std::max(std::min(width / 3, room_for_list), std::min(width / 3, list_needs));
     // The remembered divider, when it leaves the form its width.
-    if (saved_divider_ && *saved_divider_ > 0 && *saved_divider_ <= room_for_list) {
-        position = *saved_divider_;
+    if (place_.saved_divider && *place_.saved_divider > 0 &&
+        *place_.saved_divider <= room_for_list) {
+        position = *place_.saved_divider;
     }
     tk_.call({paths.main_pane, "sashpos", "0", std::to_string(position)});
     // The remembered divider between the list's columns: the artist
     // column's width, when it leaves the id and title some room.
-    if (saved_list_column_ && *saved_list_column_ > 0 && *saved_list_column_ < position - pad) {
-        list_view_.set_artist_column_width(*saved_list_column_);
+    if (place_.saved_list_column && *place_.saved_list_column > 0 &&
+        *place_.saved_list_column < position - pad) {
+        list_view_.set_artist_column_width(*place_.saved_list_column);
     }
-    saved_place_ = _window_place_text();
+    place_.saved = _window_place_text();
 }
 
 }  // namespace mde
