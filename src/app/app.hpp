@@ -360,6 +360,7 @@ class App {
         std::unique_ptr<CheckWindow> check;
         std::unique_ptr<FolderAddWindow> folder_add;
         std::vector<std::unique_ptr<FolderAddWindow>> retired_folder_adds;
+        std::string reap_command;  // made once: windows are retired again and again
         std::string reap_timer;
         std::string bulk_ok;  // the bulk change dialog's OK
     } tools_;

@@ -63,11 +63,16 @@ void App::_retire_folder_add() {
     // controls go now, the object that runs the command after it returns.
     tk_.call({"destroy", tools_.folder_add->path()});
     tools_.retired_folder_adds.push_back(std::move(tools_.folder_add));
+    if (tools_.reap_command.empty()) {
+        tools_.reap_command = callback(
+            [this] {
+                tools_.reap_timer.clear();
+                tools_.retired_folder_adds.clear();
+            },
+            tk::Entry::scheduled);
+    }
     if (tools_.reap_timer.empty()) {
-        tools_.reap_timer = tk_.call({"after", "idle", callback([this] {
-                                          tools_.reap_timer.clear();
-                                          tools_.retired_folder_adds.clear();
-                                      })});
+        tools_.reap_timer = tk_.call({"after", "idle", tools_.reap_command});
     }
 }
 
