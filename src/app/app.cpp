@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include "app/monitors.hpp"
 #include "app/scaled_style.hpp"
 #include "app/tkdnd.hpp"
 #include "editor/song_list.hpp"
@@ -43,10 +44,12 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
     _build_menu();
     _build_ui();
     _build_keyboard();
-    const editor::Size screen{std::stoi(tk_.call({"winfo", "screenwidth", "."})),
-                              std::stoi(tk_.call({"winfo", "screenheight", "."}))};
-    fit_window(screen);
-    _restore_window_place(screen);
+    // Sized for the monitor under the pointer, where a first start puts it.
+    const std::vector<editor::Area> monitors = monitor_work_areas(tk_);
+    const editor::Point pointer = pointer_position(tk_);
+    const editor::Area home = editor::area_at(monitors, pointer);
+    fit_window({home.width, home.height});
+    _restore_window_place(monitors, pointer);
     _check_dnd();
     if (tk_.call({"wm", "state", "."}) == "withdrawn") {
         tk_.call({"wm", "deiconify", "."});

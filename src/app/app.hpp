@@ -276,7 +276,7 @@ class App {
     void _place_divider();
     void _bind_form_wheel();
     // The window's place and the divider in the settings file.
-    void _restore_window_place(editor::Size screen);
+    void _restore_window_place(const std::vector<editor::Area>& monitors, editor::Point pointer);
     void _save_window_place_later();
     void _save_window_place();
     std::string _window_place_text();

@@ -20,29 +20,26 @@ constexpr const char* kPlaceTag = "MdeWindowPlace";
 constexpr const char* kSaveDelayMs = "500";
 }  // namespace
 
-void App::_restore_window_place(editor::Size screen) {
+void App::_restore_window_place(const std::vector<editor::Area>& monitors, editor::Point pointer) {
     const WindowSettings saved = configured_window();
     place_.saved_divider = saved.divider;
     place_.saved_list_column = saved.list_column;
-    std::optional<editor::Placement> placement;
+    std::optional<editor::Placement> remembered;
     if (saved.geometry) {
-        const std::optional<editor::Placement> parsed = editor::parse_geometry(*saved.geometry);
-        if (!parsed) {
+        remembered = editor::parse_geometry(*saved.geometry);
+        if (!remembered) {
             log("[WARN] config load failed: window_geometry \"" + *saved.geometry +
                 "\" is not WxH+X+Y");
-        } else {
-            placement = editor::restored_placement(*parsed, screen, place_.sizes.minimum);
         }
     }
-    if (!placement) {
-        // The menu bar and the window manager's title bar stand above the
-        // window's own area: the room the sizes left for them is shared out
-        // above and below.
-        placement = editor::centered_placement(place_.sizes.initial, screen,
-                                               editor::SCREEN_MARGIN_HEIGHT + _menu_bar_height());
-    }
-    tk_.call({"wm", "geometry", ".",
-              editor::geometry_text(placement->size, placement->x, placement->y)});
+    // The menu bar and the window manager's title bar stand above the
+    // window's own area: the room the sizes left for them is shared out
+    // above and below.
+    const editor::Placement placement =
+        editor::start_placement(remembered, monitors, pointer, place_.sizes,
+                                editor::SCREEN_MARGIN_HEIGHT + _menu_bar_height());
+    tk_.call(
+        {"wm", "geometry", ".", editor::geometry_text(placement.size, placement.x, placement.y)});
     if (saved.maximized) {
         _set_maximized();
     }

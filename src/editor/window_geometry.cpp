@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace mde::editor {
 
@@ -111,46 +112,121 @@ std::optional<Placement> parse_geometry(std::string_view text) {
 
 namespace {
 
-// The length of [start, start + length) that lies within [0, room).
-long long overlap(int start, int length, int room) {
-    const long long from = std::max(start, 0);
-    const long long to =
-        std::min(static_cast<long long>(start) + length, static_cast<long long>(room));
-    return std::max(to - from, 0LL);
+// The length of [start, start + length) that lies within [from, from + room).
+long long overlap(int start, int length, int from, int room) {
+    const long long begin = std::max(start, from);
+    const long long end =
+        std::min(static_cast<long long>(start) + length, static_cast<long long>(from) + room);
+    return std::max(end - begin, 0LL);
+}
+
+long long overlap(const Placement& window, const Area& area) {
+    return overlap(window.x, window.size.width, area.x, area.width) *
+           overlap(window.y, window.size.height, area.y, area.height);
+}
+
+// The areas of the monitors that can hold a window, each once: a mirrored
+// monitor reports the same area twice.
+std::vector<Area> usable(std::span<const Area> monitors) {
+    std::vector<Area> areas;
+    for (const Area& area : monitors) {
+        if (area.width > 0 && area.height > 0 &&
+            std::find(areas.begin(), areas.end(), area) == areas.end()) {
+            areas.push_back(area);
+        }
+    }
+    return areas;
+}
+
+Area bounding(const Area& a, const Area& b) {
+    const long long right =
+        std::max(static_cast<long long>(a.x) + a.width, static_cast<long long>(b.x) + b.width);
+    const long long bottom =
+        std::max(static_cast<long long>(a.y) + a.height, static_cast<long long>(b.y) + b.height);
+    const int x = std::min(a.x, b.x);
+    const int y = std::min(a.y, b.y);
+    return {x, y, static_cast<int>(right - x), static_cast<int>(bottom - y)};
+}
+
+// How far `point` is from `area` (0 inside it), as a square.
+long long distance_squared(const Area& area, Point point) {
+    const auto off = [](int p, int from, int length) -> long long {
+        if (p < from) {
+            return static_cast<long long>(from) - p;
+        }
+        const long long end = static_cast<long long>(from) + length - 1;
+        return p > end ? p - end : 0;
+    };
+    const long long dx = off(point.x, area.x, area.width);
+    const long long dy = off(point.y, area.y, area.height);
+    return dx * dx + dy * dy;
 }
 
 // `start` moved so that [start, start + length) stands at most EDGE_SLACK
-// beyond either end of [0, room); a length wider than the room starts at 0.
-int moved_in(int start, int length, int room) {
+// beyond either end of [from, from + room); a length as wide as the room or
+// wider starts at `from`.
+int moved_in(int start, int length, int from, int room) {
     if (length >= room) {
-        return 0;
+        return from;
     }
-    return std::clamp(start, -EDGE_SLACK, room - length + EDGE_SLACK);
+    return std::clamp(start, from - EDGE_SLACK, from + room - length + EDGE_SLACK);
 }
 
 }  // namespace
 
-std::optional<Placement> restored_placement(const Placement& saved, Size screen, Size minimum) {
-    if (screen.width <= 0 || screen.height <= 0) {
-        return std::nullopt;
+Area area_at(std::span<const Area> monitors, Point point) {
+    const std::vector<Area> areas = usable(monitors);
+    const auto nearest =
+        std::min_element(areas.begin(), areas.end(), [&](const Area& a, const Area& b) {
+            return distance_squared(a, point) < distance_squared(b, point);
+        });
+    return nearest == areas.end() ? Area{} : *nearest;
+}
+
+std::optional<Placement> restored_placement(const Placement& saved, std::span<const Area> monitors,
+                                            Size minimum) {
+    const std::vector<Area> areas = usable(monitors);
+    const long long size = static_cast<long long>(saved.size.width) * saved.size.height;
+    long long shown = 0;
+    for (const Area& area : areas) {
+        shown += overlap(saved, area);
     }
-    const long long area = static_cast<long long>(saved.size.width) * saved.size.height;
-    const long long on_screen = overlap(saved.x, saved.size.width, screen.width) *
-                                overlap(saved.y, saved.size.height, screen.height);
-    if (area <= 0 || on_screen * 2 < area) {
+    if (size <= 0 || shown * 2 < size) {
         return std::nullopt;
     }
     Placement placement = saved;
-    placement.size = {std::min(std::max(saved.size.width, minimum.width), screen.width),
-                      std::min(std::max(saved.size.height, minimum.height), screen.height)};
-    placement.x = moved_in(saved.x, placement.size.width, screen.width);
-    placement.y = moved_in(saved.y, placement.size.height, screen.height);
+    placement.size = larger(saved.size, minimum);
+    // The monitors the window stands on bound it (more than half of it is on
+    // them: there is at least one).
+    std::optional<Area> standing_on;
+    for (const Area& area : areas) {
+        if (overlap(placement, area) > 0) {
+            standing_on = standing_on ? bounding(*standing_on, area) : area;
+        }
+    }
+    const Area bounds = standing_on.value_or(areas.front());
+    placement.size = {std::min(placement.size.width, bounds.width),
+                      std::min(placement.size.height, bounds.height)};
+    placement.x = moved_in(saved.x, placement.size.width, bounds.x, bounds.width);
+    placement.y = moved_in(saved.y, placement.size.height, bounds.y, bounds.height);
     return placement;
 }
 
-Placement centered_placement(Size size, Size screen, int frame_height) {
-    return {size, std::max((screen.width - size.width) / 2, 0),
-            std::max((screen.height - size.height - frame_height) / 2, 0)};
+Placement centered_placement(Size size, Area area, int frame_height) {
+    return {size, area.x + std::max((area.width - size.width) / 2, 0),
+            area.y + std::max((area.height - size.height - frame_height) / 2, 0)};
+}
+
+Placement start_placement(const std::optional<Placement>& remembered,
+                          std::span<const Area> monitors, Point pointer, WindowSizes sizes,
+                          int frame_height) {
+    if (remembered) {
+        if (std::optional<Placement> placement =
+                restored_placement(*remembered, monitors, sizes.minimum)) {
+            return *placement;
+        }
+    }
+    return centered_placement(sizes.initial, area_at(monitors, pointer), frame_height);
 }
 
 // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a literal

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,21 +62,49 @@ struct Placement {
 // nothing for any other text.
 std::optional<Placement> parse_geometry(std::string_view text);
 
+// A rectangle of the desktop in the coordinates Tk's wm geometry takes: a
+// monitor's work area (the part that windows use, less the task bar or the
+// panels). A monitor left or above the primary one has negative coordinates.
+struct Area {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Area&) const = default;
+};
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// The work area of the monitor that holds `point`, or else of the one nearest
+// to it (the first of equally near ones); an empty area when there is none.
+Area area_at(std::span<const Area> monitors, Point point);
+
 // How far a remembered window may stand beyond a screen's edge and still be
 // put back where it was: Windows reports a window flush with an edge a few
 // pixels beyond it (its invisible resize border).
 inline constexpr int EDGE_SLACK = 16;
 
-// Where a remembered place puts the window on this screen: its size raised to
-// `minimum` and kept within the screen; nothing when less than half of it is
-// on the screen. A place more than EDGE_SLACK beyond an edge is moved in.
-std::optional<Placement> restored_placement(const Placement& saved, Size screen, Size minimum);
+// Where a remembered place puts the window on today's monitors: nothing when
+// less than half of it is on them (a monitor may be gone). Its size is raised
+// to `minimum` and kept within the monitors it stands on; a place more than
+// EDGE_SLACK beyond their outer edges is moved in.
+std::optional<Placement> restored_placement(const Placement& saved, std::span<const Area> monitors,
+                                            Size minimum);
 
-// The first place of a window of `size`: in the middle of the screen, with
+// The first place of a window of `size`: in the middle of `area`, with
 // `frame_height` more for what stands above and below it (its menu bar, the
 // window manager's title bar) shared out above and below; never above or left
-// of the screen's corner.
-Placement centered_placement(Size size, Size screen, int frame_height);
+// of the area's corner.
+Placement centered_placement(Size size, Area area, int frame_height);
+
+// Where the window starts: the remembered place when most of it is on the
+// monitors now, else the middle of the monitor under the pointer.
+Placement start_placement(const std::optional<Placement>& remembered,
+                          std::span<const Area> monitors, Point pointer, WindowSizes sizes,
+                          int frame_height);
 
 // "WxH" or "WxH+X+Y" as Tk's wm geometry takes it.
 std::string geometry_text(Size size);

@@ -10,6 +10,7 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
+#include "app/monitors.hpp"
 #include "editor/window_geometry.hpp"
 #include "json/reader.hpp"
 #include "json/value.hpp"
@@ -31,6 +32,14 @@ class WindowPlaceTest : public AppTest {
         const std::vector<std::string> messages = log_messages();
         return std::find(messages.begin(), messages.end(), message) != messages.end();
     }
+    // The work area of the test display's one monitor, as the editor sees it.
+    mde::editor::Area only_monitor() {
+        const std::vector<mde::editor::Area> monitors = mde::monitor_work_areas(tk);
+        EXPECT_EQ(monitors.size(), 1u);
+        EXPECT_GE(monitors.at(0).width, 1600);
+        EXPECT_GE(monitors.at(0).height, 1000 - 48);
+        return monitors.at(0);
+    }
     // Runs the event loop long enough for a pending write of the settings.
     void settle() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
@@ -49,7 +58,8 @@ TEST_F(WindowPlaceTest, ARememberedPlaceThatFitsIsRestored) {
 
 // Places as they come back from the settings: flush with a screen edge as
 // Windows reports it, below today's minimum size (raised to it), partly
-// beyond the right edge (moved in). The test display is 1600x1000.
+// beyond the right edge (moved in). The test display is one monitor of at
+// least 1600x1000 (Windows' may be larger: its windows must fit the screen).
 struct RememberedPlace {
     const char* geometry;
     int width, height, x, y;
@@ -64,7 +74,8 @@ TEST_P(RememberedPlaceTest, IsUsedWhenMostOfTheWindowIsOnTheScreen) {
     const std::vector<std::string> minimum = tk::split_list(tk.call({"wm", "minsize", "."}));
     const int width = std::max(c.width, std::stoi(minimum.at(0)));
     const int height = std::max(c.height, std::stoi(minimum.at(1)));
-    const int x = std::min(c.x, 1600 - width + mde::editor::EDGE_SLACK);
+    const mde::editor::Area screen = only_monitor();
+    const int x = std::min(c.x, screen.x + screen.width - width + mde::editor::EDGE_SLACK);
     EXPECT_EQ(tk.call({"wm", "geometry", "."}),
               mde::editor::geometry_text({width, height}, x, c.y));
 }
@@ -79,9 +90,10 @@ TEST_F(WindowPlaceTest, WithoutARememberedPlaceTheWindowStandsInTheMiddleOfTheSc
     start_with_config("{}");
     const auto place = mde::editor::parse_geometry(tk.call({"wm", "geometry", "."}));
     ASSERT_TRUE(place.has_value());
-    EXPECT_NEAR(place->x, (1600 - place->size.width) / 2, 1);
-    EXPECT_GT(place->y, 0);
-    EXPECT_LE(place->y + place->size.height, 1000);
+    const mde::editor::Area screen = only_monitor();
+    EXPECT_NEAR(place->x, screen.x + (screen.width - place->size.width) / 2, 1);
+    EXPECT_GT(place->y, screen.y);
+    EXPECT_LE(place->y + place->size.height, screen.y + screen.height);
     EXPECT_EQ(tk.call({"wm", "state", "."}), "normal");
 }
 

@@ -3,13 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
+#include <string>
 
 namespace {
 
+using mde::editor::Area;
+using mde::editor::Point;
 using mde::editor::Size;
 using mde::editor::window_sizes;
 
 constexpr double kAt96Dpi = 96.0 / 72.0;
+
+// A place as Tk's geometry text ("none" for no place), compared and shown whole.
+std::string text_of(const std::optional<mde::editor::Placement>& place) {
+    return place ? mde::editor::geometry_text(place->size, place->x, place->y) : "none";
+}
 
 TEST(ScaledPx, GrowsWithTheDisplay) {
     const struct {
@@ -114,7 +123,7 @@ TEST(ParseGeometry, TakesWhatTkGivesAndNothingElse) {
 // The remembered place cases: flush with an edge as Windows reports it, a
 // size below today's minimum, mostly on the screen, mostly off it.
 TEST(RestoredPlacement, UsedWhenMostOfItIsOnTheScreen) {
-    const Size screen{1920, 1080};
+    const Area screen[] = {{0, 0, 1920, 1080}};
     const Size minimum{1000, 640};
     using P = mde::editor::Placement;
     const struct {
@@ -137,24 +146,151 @@ TEST(RestoredPlacement, UsedWhenMostOfItIsOnTheScreen) {
         {"mostly below the bottom", {{1200, 720}, 0, 800}, std::nullopt},
     };
     for (const auto& c : cases) {
-        const std::optional<P> got = mde::editor::restored_placement(c.saved, screen, minimum);
-        ASSERT_EQ(got.has_value(), c.restored.has_value()) << c.what;
-        if (got) {
-            EXPECT_EQ(got->size, c.restored->size) << c.what;
-            EXPECT_EQ(got->x, c.restored->x) << c.what;
-            EXPECT_EQ(got->y, c.restored->y) << c.what;
-        }
+        EXPECT_EQ(text_of(mde::editor::restored_placement(c.saved, screen, minimum)),
+                  text_of(c.restored))
+            << c.what;
     }
 }
 
 TEST(CenteredPlacement, LeavesRoomForTheFrameAndStaysOnTheScreen) {
-    const auto p = mde::editor::centered_placement({1200, 720}, {1920, 1080}, 60);
+    const auto p = mde::editor::centered_placement({1200, 720}, {0, 0, 1920, 1080}, 60);
     EXPECT_EQ(p.x, 360);
     EXPECT_EQ(p.y, 150);
     // A window as large as the screen starts at its corner.
-    const auto full = mde::editor::centered_placement({1024, 600}, {1024, 600}, 60);
+    const auto full = mde::editor::centered_placement({1024, 600}, {0, 0, 1024, 600}, 60);
     EXPECT_EQ(full.x, 0);
     EXPECT_EQ(full.y, 0);
+    // A work area below a task bar at the top, on a monitor left of the
+    // primary one.
+    const auto left = mde::editor::centered_placement({1200, 720}, {-1920, 40, 1920, 1040}, 60);
+    EXPECT_EQ(left.x, -1920 + 360);
+    EXPECT_EQ(left.y, 40 + 130);
+}
+
+// Two monitors side by side (with task bars), one above the primary, one
+// left of it; the pointer on one of them, between them or nowhere near.
+constexpr Area kPrimary{0, 0, 1920, 1040};
+constexpr Area kRight{1920, 0, 1920, 1040};
+constexpr Area kAbove{0, -1080, 1920, 1080};
+constexpr Area kLeft{-1280, 0, 1280, 984};
+
+TEST(AreaAt, TheMonitorUnderThePointerOrTheNearest) {
+    const Area side_by_side[] = {kPrimary, kRight};
+    const Area stacked[] = {kPrimary, kAbove};
+    const Area three[] = {kPrimary, kRight, kLeft};
+    const Area mirrored[] = {kPrimary, kPrimary};
+    const struct {
+        const char* what;
+        std::span<const Area> monitors;
+        Point pointer;
+        Area expected;
+    } cases[] = {
+        {"on the primary", side_by_side, {100, 100}, kPrimary},
+        {"on the second", side_by_side, {2500, 300}, kRight},
+        {"on the second's first column", side_by_side, {1920, 0}, kRight},
+        {"on the primary's last column", side_by_side, {1919, 1039}, kPrimary},
+        {"on the one above", stacked, {900, -5}, kAbove},
+        {"on the one left", three, {-1, 500}, kLeft},
+        {"below the task bar of the second", side_by_side, {3000, 1060}, kRight},
+        {"far beyond every monitor", three, {99999, -99999}, kRight},
+        {"a mirrored monitor", mirrored, {5, 5}, kPrimary},
+        {"no monitor", {}, {5, 5}, Area{}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mde::editor::area_at(c.monitors, c.pointer), c.expected) << c.what;
+    }
+}
+
+TEST(RestoredPlacement, UsedWhenMostOfItIsOnTheMonitorsNow) {
+    const Size minimum{1000, 640};
+    const Area side_by_side[] = {kPrimary, kRight};
+    const Area primary_only[] = {kPrimary};
+    const Area stacked[] = {kPrimary, kAbove};
+    const Area mirrored[] = {kPrimary, kPrimary};
+    using P = mde::editor::Placement;
+    const struct {
+        const char* what;
+        std::span<const Area> monitors;
+        P saved;
+        std::optional<P> restored;
+    } cases[] = {
+        {"wholly on the second", side_by_side, {{1200, 720}, 2200, 100}, P{{1200, 720}, 2200, 100}},
+        {"across both", side_by_side, {{1200, 720}, 1500, 100}, P{{1200, 720}, 1500, 100}},
+        {"a third beyond the second's right edge",
+         side_by_side,
+         {{1200, 720}, 3040, 100},
+         P{{1200, 720}, 2656, 100}},
+        {"wider than one, on both", side_by_side, {{3000, 720}, 400, 0}, P{{3000, 720}, 400, 0}},
+        {"on the second, now gone", primary_only, {{1200, 720}, 2200, 100}, std::nullopt},
+        {"half on the primary, the second gone",
+         primary_only,
+         {{1200, 720}, 1320, 100},
+         P{{1200, 720}, 736, 100}},
+        {"on the one above", stacked, {{1200, 720}, 300, -900}, P{{1200, 720}, 300, -900}},
+        {"across the one above and the primary",
+         stacked,
+         {{1200, 720}, 300, -300},
+         P{{1200, 720}, 300, -300}},
+        {"on the one above, now gone", primary_only, {{1200, 720}, 300, -900}, std::nullopt},
+        {"a mirrored monitor counts once", mirrored, {{1200, 720}, 1400, 0}, std::nullopt},
+        {"no monitor", {}, {{1200, 720}, 0, 0}, std::nullopt},
+        {"below the minimum on the second",
+         side_by_side,
+         {{900, 600}, 2900, 20},
+         P{{1000, 640}, 2856, 20}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text_of(mde::editor::restored_placement(c.saved, c.monitors, minimum)),
+                  text_of(c.restored))
+            << c.what;
+    }
+}
+
+TEST(StartPlacement, TheRememberedPlaceElseTheMiddleOfTheMonitorUnderThePointer) {
+    const mde::editor::WindowSizes sizes{{1200, 720}, {1000, 640}};
+    const Area side_by_side[] = {kPrimary, kRight};
+    const Area primary_only[] = {kPrimary};
+    const Area stacked[] = {kPrimary, kAbove};
+    using P = mde::editor::Placement;
+    const struct {
+        const char* what;
+        std::span<const Area> monitors;
+        std::optional<P> remembered;
+        Point pointer;
+        P expected;
+    } cases[] = {
+        {"first start, pointer on the primary",
+         side_by_side,
+         std::nullopt,
+         {10, 10},
+         P{{1200, 720}, 360, 130}},
+        {"first start, pointer on the second",
+         side_by_side,
+         std::nullopt,
+         {2500, 900},
+         P{{1200, 720}, 2280, 130}},
+        {"first start, pointer on the one above",
+         stacked,
+         std::nullopt,
+         {50, -50},
+         P{{1200, 720}, 360, -930}},
+        {"remembered on the second, pointer on the primary",
+         side_by_side,
+         P{{1300, 800}, 2000, 50},
+         {10, 10},
+         P{{1300, 800}, 2000, 50}},
+        {"remembered on a monitor now gone, pointer on the primary",
+         primary_only,
+         P{{1300, 800}, 2000, 50},
+         {10, 10},
+         P{{1200, 720}, 360, 130}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            text_of(mde::editor::start_placement(c.remembered, c.monitors, c.pointer, sizes, 60)),
+            text_of(c.expected))
+            << c.what;
+    }
 }
 
 TEST(GeometryText, AsTkTakesIt) {
