@@ -103,7 +103,7 @@ struct Listed {
         auto planned = document.plan_undo();
         auto after = mde::editor::list_positions(planned.entries_after(), "", "song_id_asc");
         benchmark::DoNotOptimize(after);
-        document.commit_undo(std::move(planned));
+        document.commit(std::move(planned));
     }
 };
 

@@ -107,11 +107,11 @@ int main(int argc, char** argv) {
 
         const bench::Seconds undoing = bench::seconds_of([&] {
             for (int i = 0; i < 1000 && document.can_undo(); ++i) {
-                document.commit_undo(document.plan_undo());
+                document.commit(document.plan_undo());
             }
         });
         for (int i = 0; i < 1000 && document.can_redo(); ++i) {
-            document.commit_redo(document.plan_redo());
+            document.commit(document.plan_redo());
         }
         const long long before_reorder = resident_bytes();
         document.commit(document.plan_sort_by_id());

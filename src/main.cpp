@@ -14,22 +14,11 @@
 #include "app/tk_dialogs.hpp"
 #include "app/tkdnd.hpp"
 #include "editor/command_line.hpp"
+#include "program_start.hpp"
 #include "support/file_size_signal.hpp"
 #include "support/log.hpp"
 #include "support/tk/interp.hpp"
 #include "support/tk/tcl_library.hpp"
-
-#ifdef _WIN32
-// <windows.h> first: <shellapi.h> builds on it.
-#include "support/windows_api.hpp"
-// (keep this order)
-#include <shellapi.h>
-
-#include <filesystem>
-
-#include "support/paths.hpp"
-#include "windows_tcl_library.hpp"
-#endif
 
 namespace {
 
@@ -38,14 +27,12 @@ constexpr int kUsageStatus = 2;
 
 void tell_refusal(const std::string& text) {
     std::cerr << text << '\n';
-#ifdef _WIN32
-    // A windowed program has no console to write to.
-    const std::wstring wide = mde::path_from_utf8(text).wstring();
-    MessageBoxW(nullptr, wide.c_str(), L"music-data-editor", MB_OK | MB_ICONERROR);
-#endif
+    mde::show_refusal(text);
 }
 
-int run_editor(const char* argv0, const std::vector<std::string>& args) {
+}  // namespace
+
+int mde::run_editor(const char* argv0, const std::vector<std::string>& args) {
     const mde::editor::CommandLine command_line = mde::editor::read_command_line(args);
     if (command_line.refusal) {
         tell_refusal(*command_line.refusal);
@@ -53,9 +40,7 @@ int run_editor(const char* argv0, const std::vector<std::string>& args) {
     }
     mde::ignore_file_size_signal();
     try {
-#ifdef _WIN32
-        mde::use_tcl_library_beside_program();
-#endif
+        mde::prepare_tcl_library();
         tk::init_tcl_library(argv0);
         tk::Interp tk(mde::desktop_identity());
         mde::set_window_icon(tk);
@@ -79,26 +64,3 @@ int run_editor(const char* argv0, const std::vector<std::string>& args) {
     }
     return EXIT_SUCCESS;
 }
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    return run_editor(argv[0], std::vector<std::string>(argv + 1, argv + argc));
-}
-
-#ifdef _WIN32
-// A windowed program on Windows starts here. The arguments are read from the
-// wide command line: a file dropped on the program or opened with it may have
-// a name that the ANSI code page cannot hold.
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    std::vector<std::string> args;
-    int count = 0;
-    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int i = 1; i < count; ++i) {
-            args.push_back(mde::path_to_utf8(std::filesystem::path(wide[i])));
-        }
-        LocalFree(wide);
-    }
-    return run_editor(__argv != nullptr ? __argv[0] : nullptr, args);
-}
-#endif

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "app/app.hpp"
-#include "app/menu_label.hpp"
 #include "editor/bulk_edits.hpp"
 #include "editor/form_entry.hpp"
 #include "editor/form_fields.hpp"

@@ -1,6 +1,7 @@
 #include "app/dialog_texts.hpp"
 
 #include <array>
+#include <cerrno>
 #include <utility>
 
 namespace mde {
@@ -106,7 +107,74 @@ constexpr std::array<std::pair<const char*, const char*>, 90> kJapanese{{
     {"yes", "はい"},
 }};
 
+// Windows' error codes (winerror.h), fixed by the system.
+constexpr int kWindowsFileNotFound = 2;
+constexpr int kWindowsPathNotFound = 3;
+constexpr int kWindowsAccessDenied = 5;
+constexpr int kWindowsSharingViolation = 32;
+constexpr int kWindowsLockViolation = 33;
+constexpr int kWindowsHandleDiskFull = 39;
+constexpr int kWindowsDiskFull = 112;
+
+constexpr std::string_view kAccessDenied = "ファイルへのアクセスが許可されていません。";
+constexpr std::string_view kDiskFull = "ディスクの空き容量が足りません。";
+constexpr std::string_view kInUse = "ファイルがほかのプログラムで使用中です。";
+constexpr std::string_view kNotFound = "ファイルまたはフォルダーが見つかりません。";
+
+std::optional<std::string_view> errno_sentence(int value) {
+    switch (value) {
+        case EACCES:
+        case EPERM:
+            return kAccessDenied;
+        case ENOSPC:
+            return kDiskFull;
+        case ENOENT:
+        case ENOTDIR:
+            return kNotFound;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string_view> windows_sentence(int value) {
+    switch (value) {
+        case kWindowsAccessDenied:
+            return kAccessDenied;
+        case kWindowsDiskFull:
+        case kWindowsHandleDiskFull:
+            return kDiskFull;
+        case kWindowsSharingViolation:
+        case kWindowsLockViolation:
+            return kInUse;
+        case kWindowsFileNotFound:
+        case kWindowsPathNotFound:
+            return kNotFound;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
+
+std::optional<std::string_view> os_failure_sentence(OsErrorNumber error) {
+    return error.kind == OsErrorNumber::Kind::windows_code ? windows_sentence(error.value)
+                                                           : errno_sentence(error.value);
+}
+
+std::string failure_message(std::string_view headline, const std::exception& failure) {
+    std::string message(headline);
+    message += '\n';
+    if (const auto* file_error = dynamic_cast<const FileError*>(&failure)) {
+        if (const std::optional<OsErrorNumber> number = os_error_number(file_error->code())) {
+            if (const std::optional<std::string_view> sentence = os_failure_sentence(*number)) {
+                message += *sentence;
+                message += '\n';
+            }
+        }
+    }
+    message += failure.what();
+    return message;
+}
 
 void use_japanese_dialog_texts(tk::Interp& tk) {
     tk.call({"package", "require", "msgcat"});

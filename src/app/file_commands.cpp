@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "app/app.hpp"
+#include "app/dialog_texts.hpp"
 #include "database/database_file.hpp"
 #include "database/settings.hpp"
 #include "editor/database_check.hpp"
@@ -48,7 +49,7 @@ bool App::_open_path(const std::string& path) {
         load_json(path);
     } catch (const std::exception& e) {
         log(std::string("[ERROR] open failed: ") + e.what());
-        dialogs_.show_error("エラー", std::string("JSONの読み込みに失敗しました。\n") + e.what());
+        dialogs_.show_error("エラー", failure_message("JSONの読み込みに失敗しました。", e));
         return false;
     }
     remember_database(path);
@@ -116,7 +117,7 @@ void App::cmd_save() {
         log("[INFO] saved: " + path);
     } catch (const std::exception& e) {
         log(std::string("[ERROR] save failed: ") + e.what());
-        dialogs_.show_error("エラー", std::string("保存に失敗しました。\n") + e.what());
+        dialogs_.show_error("エラー", failure_message("保存に失敗しました。", e));
     }
     remember_database(path);
 }

@@ -5,17 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "support/utf8.hpp"
+
 namespace mde {
 
 // The index of that letter, counted in characters as Tk counts them.
 inline std::string mnemonic_index(std::string_view label) {
-    std::size_t characters = 0;
-    for (char byte : label.substr(0, label.find('('))) {
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
-            ++characters;
-        }
-    }
-    return std::to_string(characters + 1);
+    return std::to_string(utf8_character_count(label.substr(0, label.find('('))) + 1);
 }
 
 }  // namespace mde

@@ -218,7 +218,7 @@ void App::cmd_undo() {
     editor::PlannedEdit planned = doc_.plan_undo();
     std::string list_failure;
     Rows rows = list_.rows_after_or_none(planned.entries_after(), list_failure);
-    const editor::EditResult result = doc_.commit_undo(std::move(planned));
+    const editor::EditResult result = doc_.commit(std::move(planned));
     _show_switched(std::move(rows), result, list_failure, "元に戻しました：");
 }
 
@@ -229,7 +229,7 @@ void App::cmd_redo() {
     editor::PlannedEdit planned = doc_.plan_redo();
     std::string list_failure;
     Rows rows = list_.rows_after_or_none(planned.entries_after(), list_failure);
-    const editor::EditResult result = doc_.commit_redo(std::move(planned));
+    const editor::EditResult result = doc_.commit(std::move(planned));
     _show_switched(std::move(rows), result, list_failure, "やり直しました：");
 }
 

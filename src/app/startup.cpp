@@ -1,4 +1,5 @@
 #include "app/app.hpp"
+#include "app/dialog_texts.hpp"
 #include "database/settings.hpp"
 #include "support/files.hpp"
 #include "support/log.hpp"
@@ -49,8 +50,7 @@ void App::_add_tooltips() {
                                path_to_utf8(path_from_utf8(*last_json).filename()));
             }
         } catch (const std::exception& e) {
-            dialogs_.show_error("エラー",
-                                std::string("JSONの読み込みに失敗しました。\n") + e.what());
+            dialogs_.show_error("エラー", failure_message("JSONの読み込みに失敗しました。", e));
         }
     }
     log("[INFO] App started");

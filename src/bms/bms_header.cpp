@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
 
 #include "bms/bms_header_line.hpp"
@@ -10,7 +9,6 @@
 #include "bms/line_splitter.hpp"
 #include "support/files.hpp"
 #include "support/log.hpp"
-#include "support/paths.hpp"
 
 namespace mde {
 
@@ -27,19 +25,10 @@ bool has_all_tags(const BmsHeader& header) {
            header.difficulty && header.playlevel;
 }
 
-// Opening a FIFO would wait for a writer, and a folder or device holds no
-// chart. A path that names nothing is left to the open, which says why.
-void require_regular_file(const std::string& bms_path) {
-    std::error_code ignored;
-    const auto status = std::filesystem::status(path_from_utf8(bms_path), ignored);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        throw std::runtime_error("cannot open: " + bms_path + ": not a regular file");
-    }
-}
-
 // Fills `header` line by line, so that what was found stays when a read fails.
+// The open refuses, without waiting, what is no regular file: a FIFO would
+// wait for a writer, and a folder or device holds no chart.
 void read_header(const std::string& bms_path, BmsHeader& header, bool all_tags) {
-    require_regular_file(bms_path);
     const FilePtr file = open_for_reading(bms_path);
     ChartTextStream decoder;
     LineSplitter lines;

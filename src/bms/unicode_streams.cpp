@@ -6,10 +6,6 @@ namespace mde {
 
 namespace {
 
-bool is_continuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
 // Whether `tail`, shorter than a whole sequence, may still become one: its
 // lead byte begins a sequence longer than the tail and every byte so far fits.
 bool may_become_sequence(std::string_view tail) {
@@ -35,7 +31,7 @@ bool may_become_sequence(std::string_view tail) {
     }
     for (std::size_t k = 1; k < tail.size(); ++k) {
         const auto byte = static_cast<unsigned char>(tail[k]);
-        if (k == 1 ? (byte < low || byte > high) : !is_continuation(byte)) {
+        if (k == 1 ? (byte < low || byte > high) : !is_utf8_continuation(byte)) {
             return false;
         }
     }

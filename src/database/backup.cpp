@@ -20,15 +20,8 @@ namespace fs = std::filesystem;
 // "music_data_backup_<stamp>.json", then "..._<stamp>_2.json", "_3", ... for
 // further backups within the same second.
 fs::path backup_path_for(const fs::path& folder, const std::string& stamp, int n) {
-    std::string name = "music_data_backup_" + stamp;
-    if (n > 1) {
-        // Appended in pieces: GCC 12 takes "_" + std::to_string(n) for an overlapping copy.
-        name += '_';
-        name += std::to_string(n);
-    }
-    name += ".json";
     // An empty directory part leaves the bare name: the working directory.
-    return folder / path_from_utf8(name);
+    return folder / path_from_utf8(numbered_name("music_data_backup_" + stamp, n, ".json"));
 }
 
 void log_failure(const char* reason) noexcept {

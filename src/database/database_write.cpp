@@ -26,10 +26,6 @@ namespace {
 
 constexpr int kIndent = 4;
 
-std::string entry_place(std::size_t index) {
-    return "data[" + std::to_string(index) + "]";
-}
-
 std::optional<std::size_t> known_key_index(std::string_view key) {
     static const std::unordered_map<std::string_view, std::size_t> index = [] {
         std::unordered_map<std::string_view, std::size_t> map;

@@ -40,13 +40,7 @@ std::optional<json::Value> read_config(bool warn = true) {
 }
 
 std::filesystem::path unreadable_copy_name(int n) {
-    std::string name = std::string(CONFIG_FILE) + ".unreadable";
-    if (n > 1) {
-        // Appended in pieces: GCC 12 takes "_" + std::to_string(n) for an overlapping copy.
-        name += '_';
-        name += std::to_string(n);
-    }
-    return name;
+    return path_from_utf8(numbered_name(std::string(CONFIG_FILE) + ".unreadable", n, ""));
 }
 
 // A settings file that the editor cannot read may still hold what its user

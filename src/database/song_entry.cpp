@@ -60,4 +60,8 @@ bool is_known_key(std::string_view key) {
     return std::find(KEY_ORDER.begin(), KEY_ORDER.end(), key) != KEY_ORDER.end();
 }
 
+std::string entry_place(std::size_t position) {
+    return "data[" + std::to_string(position) + "]";
+}
+
 }  // namespace mde

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "json/value.hpp"
@@ -18,5 +20,8 @@ extern const std::array<std::string_view, 10> CHART_PREFIXES;
 const json::Object& DEFAULT_ENTRY();
 
 bool is_known_key(std::string_view key);
+
+// Where the entry at `position` stands in the file, for messages: "data[3]".
+std::string entry_place(std::size_t position);
 
 }  // namespace mde

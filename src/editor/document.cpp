@@ -1,6 +1,8 @@
 #include "editor/document.hpp"
 
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include "editor/duplicate_song.hpp"
@@ -29,14 +31,21 @@ void Document::replace(std::string path, json::Value data_ver, json::Array entri
 
 PlannedEdit Document::plan(SongEdit edit) const {
     auto parts = std::make_unique<PlannedEdit::Parts>();
+    parts->kind = PlanKind::change;
+    parts->revision = revision_;
     parts->edit = std::move(edit);
     parts->after = entries_after_switch(entries_, *parts->edit, parts->scratch);
     return PlannedEdit(std::move(parts));
 }
 
-PlannedEdit Document::plan_switch(const SongEdit& edit) const {
+PlannedEdit Document::plan_switch(PlanKind kind, const std::vector<Recorded>& history) const {
+    if (history.empty()) {
+        throw std::logic_error(kind == PlanKind::undo ? "nothing to undo" : "nothing to redo");
+    }
     auto parts = std::make_unique<PlannedEdit::Parts>();
-    parts->after = entries_after_switch(entries_, edit, parts->scratch);
+    parts->kind = kind;
+    parts->revision = revision_;
+    parts->after = entries_after_switch(entries_, history.back().edit, parts->scratch);
     return PlannedEdit(std::move(parts));
 }
 
@@ -68,7 +77,7 @@ std::optional<PlannedEdit> Document::plan_form_save(
 }
 
 PlannedEdit Document::plan_delete(std::size_t position) const {
-    entries_.at(position);  // a position that names no entry is refused here
+    (void)entries_.at(position);  // a position that names no entry is refused here
     return plan(SongEdit{DeleteEdit{position, json::Value()}, false});
 }
 
@@ -103,46 +112,74 @@ bool PlannedEdit::moves_nothing() const noexcept {
     return true;
 }
 
-EditResult Document::result_of(const SongEdit& edit) {
-    return {touched_position(edit), edit.description()};
+void Document::check_current(const PlannedEdit& planned) const {
+    if (!planned.parts_) {
+        throw StalePlan("a plan that was committed already");
+    }
+    if (planned.revision() != revision_) {
+        throw StalePlan("the songs changed after the change was planned (revision " +
+                        std::to_string(planned.revision()) + ", now " + std::to_string(revision_) +
+                        ")");
+    }
+    const bool has_its_edit = planned.parts_->edit.has_value();
+    const bool fits = (planned.kind() == PlanKind::change && has_its_edit) ||
+                      (planned.kind() == PlanKind::undo && !has_its_edit && can_undo()) ||
+                      (planned.kind() == PlanKind::redo && !has_its_edit && can_redo());
+    if (!fits) {
+        throw StalePlan("a plan that does not fit the document's history");
+    }
 }
 
 EditResult Document::commit(PlannedEdit planned) {
-    SongEdit& edit = *planned.parts_->edit;
+    check_current(planned);
+    switch (planned.kind()) {
+        case PlanKind::undo:
+            return switch_last(undo_, redo_);
+        case PlanKind::redo:
+            return switch_last(redo_, undo_);
+        case PlanKind::change:
+            break;
+    }
+    return commit_change(*planned.parts_->edit);
+}
+
+// Whatever can fail comes first: the description, the room for the record,
+// then the switch, which takes its memory before it moves anything. What
+// follows cannot fail.
+EditResult Document::commit_change(SongEdit& edit) {
+    EditResult result{std::nullopt, edit.description()};
+    undo_.reserve(undo_.size() + 1);
     switch_edit(entries_, edit);
     ++revision_;
-    EditResult result = result_of(edit);
+    result.position = touched_position(edit);
     redo_.clear();
     undo_.push_back({std::move(edit), next_number_++});
     return result;
 }
 
 PlannedEdit Document::plan_undo() const {
-    return plan_switch(undo_.back().edit);
+    return plan_switch(PlanKind::undo, undo_);
 }
 
 PlannedEdit Document::plan_redo() const {
-    return plan_switch(redo_.back().edit);
-}
-
-EditResult Document::commit_undo(PlannedEdit) {
-    return switch_last(undo_, redo_);
-}
-
-EditResult Document::commit_redo(PlannedEdit) {
-    return switch_last(redo_, undo_);
+    return plan_switch(PlanKind::redo, redo_);
 }
 
 // An undone change is a redo's record, and the other way round: the record
 // switches the entries over and moves to the other history.
 EditResult Document::switch_last(std::vector<Recorded>& from, std::vector<Recorded>& to) {
-    Recorded recorded = std::move(from.back());
-    from.pop_back();
+    Recorded& recorded = from.back();
+    EditResult result{std::nullopt, recorded.edit.description()};
+    to.reserve(to.size() + 1);
     switch_edit(entries_, recorded.edit);
     ++revision_;
-    EditResult result = result_of(recorded.edit);
+    result.position = touched_position(recorded.edit);
     to.push_back(std::move(recorded));
+    from.pop_back();
     return result;
 }
+
+// Moving a record must not fail once its room is taken.
+static_assert(std::is_nothrow_move_constructible_v<SongEdit>);
 
 }  // namespace mde::editor

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +21,26 @@
 
 namespace mde::editor {
 
+// What committing a plan does: makes a new change, takes the latest change
+// back, or makes the latest one taken back again.
+enum class PlanKind { change, undo, redo };
+
+// A plan committed after the songs changed since it was made: it would move
+// entries that no longer stand where it found them. A plan belongs to the
+// document that made it.
+class StalePlan : public std::logic_error {
+  public:
+    using std::logic_error::logic_error;
+};
+
 // A planned change, not yet made: what the window needs to show the entries
-// as they will stand before it commits.
+// as they will stand before it commits. It is made for the document's
+// revision and holds only while that stands.
 class PlannedEdit {
   public:
+    PlanKind kind() const noexcept { return parts_->kind; }
+    // The revision of the document the plan was made for.
+    std::uint64_t revision() const noexcept { return parts_->revision; }
     // How the entries will stand: one pointer per entry, valid until the
     // document changes or this plan goes.
     const std::vector<const json::Value*>& entries_after() const noexcept { return parts_->after; }
@@ -36,7 +53,9 @@ class PlannedEdit {
     // Held in one place, as the pointers may name the entry of the edit or
     // the scratch entry.
     struct Parts {
-        std::optional<SongEdit> edit;  // none for an undo or a redo
+        PlanKind kind = PlanKind::change;
+        std::uint64_t revision = 0;
+        std::optional<SongEdit> edit;  // a change's own; an undo or a redo switches a record
         json::Value scratch;           // an entry that stands nowhere yet
         std::vector<const json::Value*> after;
     };
@@ -100,7 +119,11 @@ class Document {
                                                 std::string_view key,
                                                 const std::string& text) const;
 
-    // Makes the planned change and records it for undo; forgets what was undone.
+    // Makes the planned change: a new change is recorded for undo and forgets
+    // what was undone; an undo or a redo moves its record to the other
+    // history. Throws StalePlan, changing nothing, when the document is no
+    // longer at the plan's revision. A failure (of memory) leaves the entries,
+    // the history and the unsaved state as they were.
     EditResult commit(PlannedEdit planned);
 
     bool can_undo() const noexcept { return !undo_.empty(); }
@@ -109,27 +132,26 @@ class Document {
     // call only when can_undo() / can_redo().
     std::string undo_name() const { return undo_.back().edit.name(); }
     std::string redo_name() const { return redo_.back().edit.name(); }
-    // The latest change taken back, or the latest taken back made again;
-    // call only when can_undo() / can_redo().
+    // The latest change taken back, or the latest taken back made again.
+    // Throws std::logic_error when there is none (!can_undo(), !can_redo()).
     PlannedEdit plan_undo() const;
     PlannedEdit plan_redo() const;
-    // Commits a plan_undo() or plan_redo().
-    EditResult commit_undo(PlannedEdit planned);
-    EditResult commit_redo(PlannedEdit planned);
 
   private:
-    PlannedEdit plan(SongEdit edit) const;
-    PlannedEdit plan_switch(const SongEdit& edit) const;
-    static EditResult result_of(const SongEdit& edit);
-    // Names the entries as they stand: every change gets a number of its own.
-    std::uint64_t state() const noexcept { return undo_.empty() ? 0 : undo_.back().number; }
-
     struct Recorded {
         SongEdit edit;
         std::uint64_t number;
     };
+
+    PlannedEdit plan(SongEdit edit) const;
+    PlannedEdit plan_switch(PlanKind kind, const std::vector<Recorded>& history) const;
+    // Throws StalePlan unless `planned` can be committed to the entries as they stand.
+    void check_current(const PlannedEdit& planned) const;
+    EditResult commit_change(SongEdit& edit);
     // Undoes or redoes the last record of `from` and moves it to `to`.
     EditResult switch_last(std::vector<Recorded>& from, std::vector<Recorded>& to);
+    // Names the entries as they stand: every change gets a number of its own.
+    std::uint64_t state() const noexcept { return undo_.empty() ? 0 : undo_.back().number; }
 
     std::optional<std::string> path_;
     json::Value data_ver_;

@@ -14,11 +14,7 @@
 namespace mde::editor {
 
 std::size_t character_count(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return count;
+    return utf8_character_count(text);
 }
 
 namespace {

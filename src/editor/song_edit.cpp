@@ -46,6 +46,17 @@ json::Value updated_copy(const json::Value& stored, const UpdateEdit& update, bo
     return json::Value(std::move(copy));
 }
 
+// Takes the memory the switch of an update needs, so that the switch itself
+// only moves and no failure can leave it half done.
+void prepare_update(json::Array& entries, UpdateEdit& update, bool in_effect) {
+    json::Object& entry = entries[update.position].as_object();
+    if (in_effect) {
+        update.appended.reserve(entry.size() - update.members_before);
+    } else {
+        entry.reserve(entry.size() + update.appended.size());
+    }
+}
+
 void switch_update(json::Array& entries, UpdateEdit& update, bool in_effect) {
     json::Object& entry = entries[update.position].as_object();
     for (UpdateEdit::Swap& swap : update.changed) {
@@ -164,7 +175,10 @@ void switch_edit(json::Array& entries, SongEdit& edit) {
     const bool in_effect = edit.in_effect;
     std::visit(
         Overloaded{
-            [&](UpdateEdit& update) { switch_update(entries, update, in_effect); },
+            [&](UpdateEdit& update) {
+                prepare_update(entries, update, in_effect);
+                switch_update(entries, update, in_effect);
+            },
             [&](AddEdit& add) {
                 if (in_effect) {
                     add.entry = std::move(entries[add.position]);
@@ -196,6 +210,9 @@ void switch_edit(json::Array& entries, SongEdit& edit) {
                 entries.swap(moved);
             },
             [&](ManyUpdatesEdit& many) {
+                for (UpdateEdit& update : many.updates) {
+                    prepare_update(entries, update, in_effect);
+                }
                 for (UpdateEdit& update : many.updates) {
                     switch_update(entries, update, in_effect);
                 }

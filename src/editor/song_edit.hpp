@@ -80,7 +80,9 @@ struct SongEdit {
 std::vector<const json::Value*> entries_after_switch(const json::Array& entries,
                                                      const SongEdit& edit, json::Value& scratch);
 
-// Makes the edit or takes it back. Only moves: nothing fails but allocation.
+// Makes the edit or takes it back. Only moves, once it has the memory it
+// needs: a failure to get it (the only failure) leaves the entries and the
+// edit as they were.
 void switch_edit(json::Array& entries, SongEdit& edit);
 
 // The position of the entry that the edit touched and that stands after the

@@ -4,17 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "database/song_entry.hpp"
 #include "editor/whole_number_reading.hpp"
 
 namespace mde::editor {
-
-namespace {
-
-std::string entry_place(std::size_t position) {
-    return "data[" + std::to_string(position) + "]";
-}
-
-}  // namespace
 
 const json::Object& entry_object(const json::Value& entry, std::size_t position) {
     if (!entry.is_object()) {

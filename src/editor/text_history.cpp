@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "support/utf8.hpp"
+
 namespace mde::editor {
 
 namespace {
@@ -17,7 +19,7 @@ bool one_character(std::string_view text) {
         return false;
     }
     for (std::size_t i = 1; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+        if (!is_utf8_continuation(static_cast<unsigned char>(text[i]))) {
             return false;
         }
     }

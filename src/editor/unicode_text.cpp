@@ -12,6 +12,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "support/utf8.hpp"
+
 namespace mde::editor {
 
 namespace {
@@ -45,10 +47,6 @@ class ChangingBits {
                                    true, true, true, true, true, true, true, true};
 };
 
-bool is_continuation(std::uint8_t byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
 // Lower-cases a text in which no character but A to Z changes, as most
 // Japanese texts are, without ICU's case mapping: false, with `out` in any
 // state, where another character may change or the text is not UTF-8.
@@ -68,7 +66,7 @@ bool lowered_without_icu(std::string_view text, std::string& out) {
         // Kana and kanji: a well-formed sequence of a block where nothing
         // changes is copied as it is.
         if ((byte & 0xF0) == 0xE0 && changing.block_stays(byte) && length - at >= 3 &&
-            is_continuation(bytes[at + 1]) && is_continuation(bytes[at + 2])) {
+            is_utf8_continuation(bytes[at + 1]) && is_utf8_continuation(bytes[at + 2])) {
             to[0] = static_cast<char>(byte);
             to[1] = static_cast<char>(bytes[at + 1]);
             to[2] = static_cast<char>(bytes[at + 2]);

@@ -3,7 +3,18 @@
 
 #include <unistd.h>
 
+#include "support/native_file.hpp"
+
 namespace mde {
+
+// NativeFile as a POSIX file descriptor.
+inline int descriptor_of(NativeFile file) {
+    return static_cast<int>(file);
+}
+
+inline NativeFile native_file(int fd) {
+    return static_cast<NativeFile>(fd);
+}
 
 class Descriptor {
   public:

@@ -21,11 +21,22 @@ constexpr int kMaxNames = 1000;
 
 void throw_if_failed(const std::error_code& error, const std::string& what, const fs::path& path) {
     if (error) {
-        throw std::runtime_error(what + ": " + path_to_utf8(path) + ": " + error_text(error));
+        throw_file_error(what, path, error);
     }
 }
 
 }  // namespace
+
+std::string numbered_name(std::string_view stem, int n, std::string_view suffix) {
+    std::string name(stem);
+    if (n > 1) {
+        // Appended in pieces: GCC 12 takes "_" + std::to_string(n) for an overlapping copy.
+        name += '_';
+        name += std::to_string(n);
+    }
+    name += suffix;
+    return name;
+}
 
 fs::path copy_to_new_name(const std::string& utf8_from,
                           const std::function<fs::path(int)>& name_for) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace mde {
 
@@ -16,5 +17,9 @@ namespace mde {
 // path, with the OS message.
 std::filesystem::path copy_to_new_name(const std::string& utf8_from,
                                        const std::function<std::filesystem::path(int)>& name_for);
+
+// The n-th name of a numbered series, as copy_to_new_name() tries them:
+// "<stem><suffix>" first, then "<stem>_2<suffix>", "<stem>_3<suffix>", ...
+std::string numbered_name(std::string_view stem, int n, std::string_view suffix);
 
 }  // namespace mde

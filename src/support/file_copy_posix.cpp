@@ -1,18 +1,14 @@
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
-#ifdef __linux__
-#include <linux/fs.h>
-#endif
-
 #include "support/descriptor_posix.hpp"
 #include "support/file_copy_native.hpp"
 #include "support/flush_to_disk_posix.hpp"
+#include "support/linux_calls.hpp"
 #include "support/os_error.hpp"
 #include "support/paths.hpp"
 
@@ -29,25 +25,19 @@ bool unsupported(int error) {
 
 // The file systems that share blocks (Btrfs, XFS, OCFS2, bcachefs) make the
 // copy at once: it takes no room until either file changes.
-bool cloned([[maybe_unused]] int from, [[maybe_unused]] int to) {
-#ifdef FICLONE
-    return ::ioctl(to, FICLONE, from) == 0;
-#else
-    return false;
-#endif
+bool cloned(int from, int to) {
+    return linux_calls::clone_file(from, to);
 }
 
 // The copy made inside the kernel. False, with nothing written, when the
 // system cannot do it for these files. The call reports one error for both
 // files: one that is not about support is the copy's (no room, a failing
 // drive), as the source was opened and checked already.
-bool copied_in_kernel([[maybe_unused]] int from, [[maybe_unused]] int to,
-                      [[maybe_unused]] const std::filesystem::path& reported) {
-#ifdef __linux__
+bool copied_in_kernel(int from, int to, const std::filesystem::path& reported) {
     constexpr std::size_t kStep = std::size_t{1} << 30;
     bool first = true;
     while (true) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, kStep, 0);
+        const ssize_t copied = linux_calls::copy_range(from, to, kStep);
         if (copied == 0) {
             return true;
         }
@@ -57,12 +47,9 @@ bool copied_in_kernel([[maybe_unused]] int from, [[maybe_unused]] int to,
             if (first && unsupported(errno)) {
                 return false;
             }
-            throw std::runtime_error(os_error_text("cannot write", reported, errno));
+            throw_file_error("cannot write", reported, errno);
         }
     }
-#else
-    return false;
-#endif
 }
 
 // Through this program's memory, where the system has no copy of its own.
@@ -75,7 +62,7 @@ void copied_by_reading(int from, int to, const std::filesystem::path& from_path,
             continue;
         }
         if (got < 0) {
-            throw std::runtime_error(os_error_text("cannot read", from_path, errno));
+            throw_file_error("cannot read", from_path, errno);
         }
         if (got == 0) {
             return;
@@ -86,7 +73,7 @@ void copied_by_reading(int from, int to, const std::filesystem::path& from_path,
                 continue;
             }
             if (put < 0) {
-                throw std::runtime_error(os_error_text("cannot write", reported, errno));
+                throw_file_error("cannot write", reported, errno);
             }
             done += put;
         }
@@ -101,13 +88,13 @@ void copy_file_contents(std::FILE* source, const std::filesystem::path& from,
     const int from_fd = ::fileno(source);
     Descriptor copy(::open(to.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
     if (copy.get() < 0) {
-        throw std::runtime_error(os_error_text("cannot write", reported, errno));
+        throw_file_error("cannot write", reported, errno);
     }
     if (!cloned(from_fd, copy.get()) && !copied_in_kernel(from_fd, copy.get(), reported)) {
         copied_by_reading(from_fd, copy.get(), from, reported);
     }
     if (!flush_to_disk(copy.get()) || !copy.close()) {
-        throw std::runtime_error(os_error_text("cannot write", reported, errno));
+        throw_file_error("cannot write", reported, errno);
     }
 }
 

@@ -11,7 +11,7 @@ namespace mde {
 namespace {
 
 [[noreturn]] void fail(const std::filesystem::path& reported, std::error_code error) {
-    throw std::runtime_error("cannot write: " + path_to_utf8(reported) + ": " + error_text(error));
+    throw_file_error("cannot write", reported, error);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 // would block the window or never end.
 FilePtr open_or_throw(const std::string& utf8_path, const char* mode) {
     if (utf8_path.find('\0') != std::string::npos) {
-        throw std::runtime_error(os_error_text("cannot open", path_from_utf8(utf8_path), ENOENT));
+        throw_file_error("cannot open", path_from_utf8(utf8_path), ENOENT);
     }
     return open_regular(utf8_path, mode);
 }
@@ -41,8 +41,7 @@ std::size_t read_some(std::FILE* file, char* buffer, std::size_t size,
     errno = 0;
     const std::size_t got = std::fread(buffer, 1, size, file);
     if (got < size && std::ferror(file)) {
-        throw std::runtime_error(
-            os_error_text("cannot read", path_from_utf8(utf8_path), errno != 0 ? errno : EIO));
+        throw_file_error("cannot read", path_from_utf8(utf8_path), errno != 0 ? errno : EIO);
     }
     return got;
 }
@@ -72,7 +71,7 @@ bool path_exists(const std::string& utf8_path) {
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
         return false;
     }
-    throw std::runtime_error("cannot check: " + path_to_utf8(path) + ": " + error_text(error));
+    throw_file_error("cannot check", path, error);
 }
 
 }  // namespace mde

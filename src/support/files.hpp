@@ -10,11 +10,9 @@
 
 namespace mde {
 
-#ifdef _WIN32
-inline constexpr std::string_view NATIVE_LINE_END = "\r\n";
-#else
-inline constexpr std::string_view NATIVE_LINE_END = "\n";
-#endif
+// The line end of text files that people read on this system: CR LF on
+// Windows, LF elsewhere (the build says which).
+inline constexpr std::string_view NATIVE_LINE_END = MDE_CRLF_LINE_ENDS ? "\r\n" : "\n";
 
 struct FileCloser {
     void operator()(std::FILE* file) const noexcept { std::fclose(file); }

@@ -22,18 +22,18 @@ FilePtr open_regular(const std::string& utf8_path, const char* mode) {
         (appending ? O_WRONLY | O_CREAT | O_APPEND : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
-        throw std::runtime_error(os_error_text("cannot open", path, errno));
+        throw_file_error("cannot open", path, errno);
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         const int error = errno;
         ::close(fd);
-        throw std::runtime_error(os_error_text("cannot open", path, error));
+        throw_file_error("cannot open", path, error);
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(fd);
         if (S_ISDIR(status.st_mode)) {
-            throw std::runtime_error(os_error_text("cannot open", path, EISDIR));
+            throw_file_error("cannot open", path, EISDIR);
         }
         throw_not_regular(utf8_path);
     }
@@ -43,7 +43,7 @@ FilePtr open_regular(const std::string& utf8_path, const char* mode) {
     if (!file) {
         const int error = errno;
         ::close(fd);
-        throw std::runtime_error(os_error_text("cannot open", path, error));
+        throw_file_error("cannot open", path, error);
     }
     return file;
 }

@@ -16,15 +16,24 @@ FilePtr open_regular(const std::string& utf8_path, const char* mode) {
     const std::filesystem::path path = path_from_utf8(utf8_path);
     const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
     errno = 0;
+    _doserrno = 0;
     FilePtr file(_wfopen(path.c_str(), wide_mode.c_str()));
     if (!file) {
-        int error = errno != 0 ? errno : EIO;
+        const int error = errno != 0 ? errno : EIO;
         // Windows answers "permission denied" for a folder.
         std::error_code ignored;
         if (error == EACCES && std::filesystem::is_directory(path, ignored)) {
-            error = EISDIR;
+            throw_file_error("cannot open", path, EISDIR);
         }
-        throw std::runtime_error(os_error_text("cannot open", path, error));
+        // The text is the C library's; the error carried is the system's own,
+        // which tells a file in use by another program from one that may not
+        // be read, where errno says EACCES for both.
+        const std::error_code library_error(error, std::generic_category());
+        const unsigned long system_error = _doserrno;
+        throw FileError("cannot open: " + path_to_utf8(path) + ": " + error_text(library_error),
+                        system_error != 0 ? std::error_code(static_cast<int>(system_error),
+                                                            std::system_category())
+                                          : library_error);
     }
     // Devices and pipes ("CON", "\\.\pipe\...") are not files to read or append to.
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())));

@@ -7,9 +7,10 @@
 namespace mde {
 
 // macOS's fsync leaves the data in the drive's cache; F_FULLFSYNC empties it,
-// where the file system takes it. Returns whether the data reached the drive.
+// where the system has it and the file system takes it. Returns whether the
+// data reached the drive.
 inline bool flush_to_disk(int fd) {
-#ifdef __APPLE__
+#ifdef F_FULLFSYNC
     if (::fcntl(fd, F_FULLFSYNC) == 0) {
         return true;
     }

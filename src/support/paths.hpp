@@ -11,12 +11,11 @@ namespace mde {
 std::filesystem::path path_from_utf8(std::string_view utf8);
 std::string path_to_utf8(const std::filesystem::path& path);
 
-// The text after the path's last separator: "/" and, on Windows, also "\"
-// and a drive prefix such as "C:".
+// The text after the path's last separator (path_separators()).
 std::string_view base_name(std::string_view utf8_path);
 
-// "<what>: <path>: <OS message>" for an error number, readable by a person.
-std::string os_error_text(std::string_view what, const std::filesystem::path& path,
-                          int error_number);
+// The characters that end a folder's name in a path: "/" and, on Windows,
+// also "\" and the ":" of a drive prefix such as "C:".
+std::string_view path_separators() noexcept;
 
 }  // namespace mde

@@ -1,11 +1,12 @@
 #include "support/process.hpp"
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+
+#include "support/linux_calls.hpp"
 
 namespace mde {
 
@@ -19,13 +20,7 @@ std::string host_name() {
 }
 
 std::string process_namespace() {
-#ifdef __linux__
-    struct stat namespace_link {};
-    if (::stat("/proc/self/ns/pid", &namespace_link) == 0) {
-        return std::to_string(namespace_link.st_ino);
-    }
-#endif
-    return "";
+    return linux_calls::pid_namespace();
 }
 
 // A process of another user answers EPERM: it runs.

@@ -50,6 +50,10 @@ void fail_to_write(const fs::path& target, const std::string& reason) {
     throw std::runtime_error("cannot write: " + path_to_utf8(target) + ": " + reason);
 }
 
+void fail_to_write(const fs::path& target, const std::error_code& error) {
+    throw_file_error("cannot write", target, error);
+}
+
 ReplacingFile::ReplacingFile(const std::string& utf8_path) : target_(inspect(utf8_path)) {
     // A file of several names is one file: a new file in place of one name
     // would leave the others with the old content.

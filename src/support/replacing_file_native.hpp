@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "support/native_file.hpp"
 #include "support/replacing_file.hpp"
 
 namespace mde {
@@ -45,11 +46,7 @@ class InPlaceFile {
 
   private:
     std::filesystem::path path_;
-#ifdef _WIN32
-    void* handle_;
-#else
-    int fd_;
-#endif
+    NativeFile file_;
 };
 
 // Gives the new file at `to` every extended attribute of the target it
@@ -67,5 +64,7 @@ void sync_directory(const std::filesystem::path& directory) noexcept;
 [[noreturn]] void refuse_read_only(const std::filesystem::path& target);
 
 [[noreturn]] void fail_to_write(const std::filesystem::path& target, const std::string& reason);
+// Throws FileError "cannot write: <path>: <OS message>".
+[[noreturn]] void fail_to_write(const std::filesystem::path& target, const std::error_code& error);
 
 }  // namespace mde

@@ -2,16 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifdef __linux__
-#include <sys/xattr.h>
-#endif
-
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
 
+#include "support/descriptor_posix.hpp"
 #include "support/flush_to_disk_posix.hpp"
+#include "support/linux_calls.hpp"
 #include "support/log.hpp"
 #include "support/os_error.hpp"
 #include "support/paths.hpp"
@@ -24,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void fail_with(const fs::path& target, int error_number) {
-    fail_to_write(target, error_text(std::error_code(error_number, std::generic_category())));
+    fail_to_write(target, std::error_code(error_number, std::generic_category()));
 }
 
 }  // namespace
@@ -33,7 +31,7 @@ void inspect_existing(ReplacingFile::Target& target) {
     struct stat old_file {};
     if (::stat(target.path.c_str(), &old_file) == 0) {
         if (S_ISDIR(old_file.st_mode)) {
-            fail_to_write(target.path, error_text(std::make_error_code(std::errc::is_a_directory)));
+            fail_to_write(target.path, std::make_error_code(std::errc::is_a_directory));
         }
         if (!S_ISREG(old_file.st_mode)) {
             fail_to_write(target.path, "not a regular file");
@@ -43,7 +41,7 @@ void inspect_existing(ReplacingFile::Target& target) {
                                  static_cast<std::uint32_t>(old_file.st_gid)};
         target.links = static_cast<unsigned>(old_file.st_nlink);
     } else if (errno != ENOENT) {
-        fail_to_write(target.path, error_text(last_os_error()));
+        fail_to_write(target.path, last_os_error());
     }
 }
 
@@ -57,7 +55,7 @@ void require_writable(const ReplacingFile::Target& target) {
         if (errno == EACCES || errno == EPERM || errno == EROFS) {
             refuse_read_only(target.path);
         }
-        fail_to_write(target.path, error_text(last_os_error()));
+        fail_to_write(target.path, last_os_error());
     }
     if (target.mode && (*target.mode & 0222) == 0) {
         refuse_read_only(target.path);
@@ -69,47 +67,44 @@ bool is_permission_error(const std::error_code& error) {
 }
 
 InPlaceFile::InPlaceFile(const fs::path& path)
-    : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
-    if (fd_ < 0) {
-        fail_to_write(path_, error_text(last_os_error()));
+    : path_(path),
+      file_(native_file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))) {
+    if (file_ == NO_NATIVE_FILE) {
+        fail_to_write(path_, last_os_error());
     }
     struct stat opened {};
     std::string refusal;
-    if (::fstat(fd_, &opened) != 0) {
+    if (::fstat(descriptor_of(file_), &opened) != 0) {
         refusal = error_text(last_os_error());
     } else if (!S_ISREG(opened.st_mode)) {
         refusal = "not a regular file";
     }
     if (!refusal.empty()) {
-        ::close(fd_);
+        ::close(descriptor_of(file_));
         fail_to_write(path_, refusal);
     }
 }
 
 InPlaceFile::~InPlaceFile() {
-    ::close(fd_);
+    ::close(descriptor_of(file_));
 }
 
 void InPlaceFile::reserve(std::uint64_t size) {
-#ifdef __linux__
-    if (size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+    if (size > 0 && linux_calls::reserve_room(descriptor_of(file_), size) != 0 &&
         (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
-        fail_to_write(path_, error_text(last_os_error()));
+        fail_to_write(path_, last_os_error());
     }
-#else
-    (void)size;
-#endif
 }
 
 void InPlaceFile::write_at(std::uint64_t offset, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written =
-            ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+            ::pwrite(descriptor_of(file_), bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            fail_to_write(path_, error_text(last_os_error()));
+            fail_to_write(path_, last_os_error());
         }
         if (written == 0) {
             fail_with(path_, ENOSPC);
@@ -120,19 +115,18 @@ void InPlaceFile::write_at(std::uint64_t offset, std::string_view bytes) {
 }
 
 void InPlaceFile::cut(std::uint64_t size) {
-    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
-        fail_to_write(path_, error_text(last_os_error()));
+    if (::ftruncate(descriptor_of(file_), static_cast<off_t>(size)) != 0) {
+        fail_to_write(path_, last_os_error());
     }
 }
 
 void InPlaceFile::flush() {
-    if (!flush_to_disk(fd_)) {
-        fail_to_write(path_, error_text(last_os_error()));
+    if (!flush_to_disk(descriptor_of(file_))) {
+        fail_to_write(path_, last_os_error());
     }
 }
 
 void copy_extended_attributes(const fs::path& from, const fs::path& to) {
-#ifdef __linux__
     // The names, then each value, asked for their size first.
     const auto read_all = [](auto&& call) {
         std::string bytes;
@@ -152,14 +146,15 @@ void copy_extended_attributes(const fs::path& from, const fs::path& to) {
             }
         }
     };
-    const std::string names = read_all(
-        [&](char* list, std::size_t size) { return ::listxattr(from.c_str(), list, size); });
+    const std::string names = read_all([&](char* list, std::size_t size) {
+        return linux_calls::list_attributes(from.c_str(), list, size);
+    });
     for (std::size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
         const char* name = names.c_str() + at;
         const std::string value = read_all([&](char* bytes, std::size_t size) {
-            return ::getxattr(from.c_str(), name, bytes, size);
+            return linux_calls::get_attribute(from.c_str(), name, bytes, size);
         });
-        if (::setxattr(to.c_str(), name, value.data(), value.size(), 0) == 0) {
+        if (linux_calls::set_attribute(to.c_str(), name, value.data(), value.size()) == 0) {
             continue;
         }
         const std::string reason = error_text(last_os_error());
@@ -170,10 +165,6 @@ void copy_extended_attributes(const fs::path& from, const fs::path& to) {
         log("[WARN] save did not keep the attribute " + std::string(name) + " of " +
             path_to_utf8(from) + ": " + reason);
     }
-#else
-    (void)from;
-    (void)to;
-#endif
 }
 
 void sync_directory(const fs::path& directory) noexcept {

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "support/native_file_windows.hpp"
 #include "support/os_error.hpp"
 #include "support/replacing_file_native.hpp"
-#include "support/windows_api.hpp"
 
 namespace mde {
 
@@ -34,7 +34,7 @@ void inspect_existing(ReplacingFile::Target& target) {
     std::error_code error;
     const fs::file_status status = fs::status(target.path, error);
     if (fs::is_directory(status)) {
-        fail_to_write(target.path, error_text(std::make_error_code(std::errc::is_a_directory)));
+        fail_to_write(target.path, std::make_error_code(std::errc::is_a_directory));
     }
     if (!fs::exists(status)) {
         return;
@@ -69,28 +69,29 @@ bool is_permission_error(const std::error_code& error) {
 
 InPlaceFile::InPlaceFile(const fs::path& path)
     : path_(path),
-      handle_(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr)) {
-    if (handle_ == INVALID_HANDLE_VALUE) {
-        fail_to_write(path_, error_text(last_os_error()));
+      file_(native_file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
+    if (file_ == NO_NATIVE_FILE) {
+        fail_to_write(path_, last_os_error());
     }
 }
 
 InPlaceFile::~InPlaceFile() {
-    CloseHandle(handle_);
+    CloseHandle(handle_of(file_));
 }
 
 void InPlaceFile::reserve(std::uint64_t size) {
     // Only ever more room than the file has: a smaller allocation would cut it.
     LARGE_INTEGER current{};
-    if (!GetFileSizeEx(handle_, &current) || size <= static_cast<std::uint64_t>(current.QuadPart)) {
+    if (!GetFileSizeEx(handle_of(file_), &current) ||
+        size <= static_cast<std::uint64_t>(current.QuadPart)) {
         return;
     }
     FILE_ALLOCATION_INFO room{};
     room.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
-    if (!SetFileInformationByHandle(handle_, FileAllocationInfo, &room, sizeof room) &&
+    if (!SetFileInformationByHandle(handle_of(file_), FileAllocationInfo, &room, sizeof room) &&
         GetLastError() == ERROR_DISK_FULL) {
-        fail_to_write(path_, error_text(last_os_error()));
+        fail_to_write(path_, last_os_error());
     }
 }
 
@@ -101,8 +102,8 @@ void InPlaceFile::write_at(std::uint64_t offset, std::string_view bytes) {
         place.OffsetHigh = static_cast<DWORD>(offset >> 32);
         const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
-        if (!WriteFile(handle_, bytes.data(), size, &written, &place)) {
-            fail_to_write(path_, error_text(last_os_error()));
+        if (!WriteFile(handle_of(file_), bytes.data(), size, &written, &place)) {
+            fail_to_write(path_, last_os_error());
         }
         bytes.remove_prefix(written);
         offset += written;
@@ -112,14 +113,15 @@ void InPlaceFile::write_at(std::uint64_t offset, std::string_view bytes) {
 void InPlaceFile::cut(std::uint64_t size) {
     LARGE_INTEGER end{};
     end.QuadPart = static_cast<LONGLONG>(size);
-    if (!SetFilePointerEx(handle_, end, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_)) {
-        fail_to_write(path_, error_text(last_os_error()));
+    if (!SetFilePointerEx(handle_of(file_), end, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(handle_of(file_))) {
+        fail_to_write(path_, last_os_error());
     }
 }
 
 void InPlaceFile::flush() {
-    if (!FlushFileBuffers(handle_)) {
-        fail_to_write(path_, error_text(last_os_error()));
+    if (!FlushFileBuffers(handle_of(file_))) {
+        fail_to_write(path_, last_os_error());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "support/byte_sink.hpp"
+#include "support/native_file.hpp"
 
 namespace mde {
 
@@ -54,12 +55,8 @@ class TemporaryFile : public ByteSink {
 
     std::filesystem::path path_;
     std::string reported_path_;
-#ifdef _WIN32
-    void* handle_ = nullptr;
-#else
-    int fd_ = -1;
+    NativeFile file_ = NO_NATIVE_FILE;
     std::size_t size_ = 0;  // bytes written so far
-#endif
     bool moved_ = false;
 };
 

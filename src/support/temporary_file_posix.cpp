@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "support/descriptor_posix.hpp"
 #include "support/flush_to_disk_posix.hpp"
+#include "support/linux_calls.hpp"
 #include "support/os_error.hpp"
 #include "support/paths.hpp"
 #include "support/temporary_file.hpp"
@@ -28,7 +30,7 @@ TemporaryFile::TemporaryFile(const fs::path& named_after, std::string reported_p
         fs::path name = temporary_name(named_after);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            fd_ = fd;
+            file_ = native_file(fd);
             path_ = std::move(name);
             break;
         }
@@ -41,8 +43,8 @@ TemporaryFile::TemporaryFile(const fs::path& named_after, std::string reported_p
 }
 
 TemporaryFile::~TemporaryFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
+    if (file_ != NO_NATIVE_FILE) {
+        ::close(descriptor_of(file_));
     }
     if (!moved_) {
         ::unlink(path_.c_str());
@@ -52,7 +54,7 @@ TemporaryFile::~TemporaryFile() {
 
 void TemporaryFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t written = ::write(descriptor_of(file_), bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -63,7 +65,6 @@ void TemporaryFile::write(std::string_view bytes) {
             fail("cannot write", std::make_error_code(std::errc::no_space_on_device));
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
-#ifdef __linux__
         // Start putting the file on disk while it is written, so that the
         // final fsync has little left to wait for; in steps of several
         // megabytes, as a request per small write (a copy's) costs more
@@ -73,16 +74,14 @@ void TemporaryFile::write(std::string_view bytes) {
         size_ += static_cast<std::size_t>(written);
         if (before / kWritebackStep != size_ / kWritebackStep) {
             const std::size_t from = before / kWritebackStep * kWritebackStep;
-            ::sync_file_range(fd_, static_cast<off_t>(from), static_cast<off_t>(size_ - from),
-                              SYNC_FILE_RANGE_WRITE);
+            linux_calls::start_writeback(descriptor_of(file_), from, size_ - from);
         }
-#endif
     }
 }
 
 void TemporaryFile::close() {
-    const int fd = fd_;
-    fd_ = -1;
+    const int fd = descriptor_of(file_);
+    file_ = NO_NATIVE_FILE;
     if (::close(fd) != 0) {
         fail("cannot write", last_os_error());
     }
@@ -92,14 +91,15 @@ void TemporaryFile::finish(std::optional<unsigned> mode, std::optional<FileOwner
     // Owner first: a change of owner clears the set-id bits that the mode may
     // then give back. Where the process may not give the file away, the group
     // may still be one of its own; failing both, the file stays the saver's.
-    if (owner &&
-        ::fchown(fd_, static_cast<uid_t>(owner->user), static_cast<gid_t>(owner->group)) != 0) {
-        (void)::fchown(fd_, static_cast<uid_t>(-1), static_cast<gid_t>(owner->group));
+    if (owner && ::fchown(descriptor_of(file_), static_cast<uid_t>(owner->user),
+                          static_cast<gid_t>(owner->group)) != 0) {
+        (void)::fchown(descriptor_of(file_), static_cast<uid_t>(-1),
+                       static_cast<gid_t>(owner->group));
     }
-    if (mode && ::fchmod(fd_, static_cast<mode_t>(*mode)) != 0) {
+    if (mode && ::fchmod(descriptor_of(file_), static_cast<mode_t>(*mode)) != 0) {
         fail("cannot write", last_os_error());
     }
-    if (!flush_to_disk(fd_)) {
+    if (!flush_to_disk(descriptor_of(file_))) {
         fail("cannot write", last_os_error());
     }
     close();
@@ -113,8 +113,7 @@ void TemporaryFile::move_over(const fs::path& target) {
 }
 
 bool TemporaryFile::move_to_new_name(const fs::path& target) {
-#ifdef __linux__
-    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    if (linux_calls::rename_without_replacing(path_.c_str(), target.c_str()) == 0) {
         moved_ = true;
         return true;
     }
@@ -124,7 +123,6 @@ bool TemporaryFile::move_to_new_name(const fs::path& target) {
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         fail("cannot write", last_os_error());
     }
-#endif
     // Where the file system cannot rename without replacing, a second link
     // refuses a name that is taken just as well.
     if (::link(path_.c_str(), target.c_str()) != 0) {

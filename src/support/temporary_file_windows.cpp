@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "support/native_file_windows.hpp"
 #include "support/os_error.hpp"
 #include "support/paths.hpp"
 #include "support/temporary_file.hpp"
 #include "support/temporary_name.hpp"
-#include "support/windows_api.hpp"
 
 namespace mde {
 
@@ -33,7 +33,7 @@ TemporaryFile::TemporaryFile(const fs::path& named_after, std::string reported_p
         HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
-            handle_ = handle;
+            file_ = native_file(handle);
             path_ = std::move(name);
             break;
         }
@@ -46,8 +46,8 @@ TemporaryFile::TemporaryFile(const fs::path& named_after, std::string reported_p
 }
 
 TemporaryFile::~TemporaryFile() {
-    if (handle_ != nullptr) {
-        CloseHandle(handle_);
+    if (file_ != NO_NATIVE_FILE) {
+        CloseHandle(handle_of(file_));
     }
     if (!moved_) {
         DeleteFileW(path_.c_str());
@@ -59,7 +59,7 @@ void TemporaryFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
-        if (!WriteFile(handle_, bytes.data(), size, &written, nullptr)) {
+        if (!WriteFile(handle_of(file_), bytes.data(), size, &written, nullptr)) {
             fail("cannot write", last_os_error());
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -67,8 +67,8 @@ void TemporaryFile::write(std::string_view bytes) {
 }
 
 void TemporaryFile::close() {
-    HANDLE handle = handle_;
-    handle_ = nullptr;
+    HANDLE handle = handle_of(file_);
+    file_ = NO_NATIVE_FILE;
     if (!CloseHandle(handle)) {
         fail("cannot write", last_os_error());
     }
@@ -79,7 +79,7 @@ void TemporaryFile::finish(std::optional<unsigned> mode, std::optional<FileOwner
     // the old file's owner.
     (void)mode;
     (void)owner;
-    if (!FlushFileBuffers(handle_)) {
+    if (!FlushFileBuffers(handle_of(file_))) {
         fail("cannot write", last_os_error());
     }
     close();

@@ -38,11 +38,19 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t at) {
         return 0;
     }
     for (std::size_t k = 2; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80) {
+        if (!is_utf8_continuation(byte(k))) {
             return 0;
         }
     }
     return length;
+}
+
+std::size_t utf8_character_count(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += is_utf8_continuation(static_cast<unsigned char>(c)) ? 0 : 1;
+    }
+    return count;
 }
 
 bool is_utf8(std::string_view text) {

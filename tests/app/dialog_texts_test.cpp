@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/dialog_texts.hpp"
@@ -117,6 +122,65 @@ TEST_F(DialogTextsTest, FileDialogsAreJapanese) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), "キャンセル"), texts.end()) << c.command;
         EXPECT_EQ(chosen, "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+using mde::OsErrorNumber;
+
+// The frequent failures of both systems get their sentence; others none.
+TEST(OsFailureSentence, NamesTheFrequentFailuresOfBothSystems) {
+    constexpr auto errno_value = OsErrorNumber::Kind::errno_value;
+    constexpr auto windows = OsErrorNumber::Kind::windows_code;
+    const std::string denied = "ファイルへのアクセスが許可されていません。";
+    const std::string full = "ディスクの空き容量が足りません。";
+    const std::string in_use = "ファイルがほかのプログラムで使用中です。";
+    const std::string missing = "ファイルまたはフォルダーが見つかりません。";
+    const struct {
+        OsErrorNumber error;
+        std::string sentence;  // empty: none
+    } cases[] = {
+        {{errno_value, EACCES}, denied},
+        {{errno_value, EPERM}, denied},
+        {{errno_value, ENOSPC}, full},
+        {{errno_value, ENOENT}, missing},
+        {{errno_value, ENOTDIR}, missing},
+        {{errno_value, EIO}, ""},
+        {{errno_value, EISDIR}, ""},
+        {{windows, 5}, denied},   // ERROR_ACCESS_DENIED
+        {{windows, 112}, full},   // ERROR_DISK_FULL
+        {{windows, 39}, full},    // ERROR_HANDLE_DISK_FULL
+        {{windows, 32}, in_use},  // ERROR_SHARING_VIOLATION
+        {{windows, 33}, in_use},  // ERROR_LOCK_VIOLATION
+        {{windows, 2}, missing},  // ERROR_FILE_NOT_FOUND
+        {{windows, 3}, missing},  // ERROR_PATH_NOT_FOUND
+        {{windows, 13}, ""},      // ERROR_INVALID_DATA: as errno it would be EACCES
+        {{windows, 28}, ""},      // ERROR_OUT_OF_PAPER: as errno it would be ENOSPC
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string_view> sentence = mde::os_failure_sentence(c.error);
+        EXPECT_EQ(sentence.value_or(""), c.sentence)
+            << (c.error.kind == windows ? "Windows " : "errno ") << c.error.value;
+    }
+}
+
+// The sentence stands between the headline and the error's own text; an
+// error without one, or that is no OS error, keeps the two lines.
+TEST(FailureMessage, PutsTheSentenceAboveTheSystemsText) {
+    const mde::FileError full("cannot write: a.json: No space left on device",
+                              std::make_error_code(std::errc::no_space_on_device));
+    EXPECT_EQ(mde::failure_message("保存に失敗しました。", full),
+              "保存に失敗しました。\nディスクの空き容量が足りません。\n"
+              "cannot write: a.json: No space left on device");
+    const mde::FileError other("cannot read: a.json: Input/output error",
+                               std::make_error_code(std::errc::io_error));
+    EXPECT_EQ(mde::failure_message("JSONの読み込みに失敗しました。", other),
+              "JSONの読み込みに失敗しました。\ncannot read: a.json: Input/output error");
+    const std::runtime_error plain("a.json: data[1] is a whole number, not an object");
+    EXPECT_EQ(mde::failure_message("JSONの読み込みに失敗しました。", plain),
+              "JSONの読み込みに失敗しました。\na.json: data[1] is a whole number, not an object");
 }
 
 }  // namespace

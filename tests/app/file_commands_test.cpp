@@ -139,7 +139,10 @@ TEST_F(FileCommandsTest, FailedOpenIsLoggedThenShownAndChangesNothing) {
         ASSERT_EQ(dialogs.asked.size(), 2u) << c.name;
         EXPECT_EQ(dialogs.asked[1].kind, "error");
         EXPECT_EQ(dialogs.asked[1].title, "エラー");
-        EXPECT_EQ(dialogs.asked[1].message, "JSONの読み込みに失敗しました。\n" + error);
+        // A file that is not there is said so in words of its own.
+        const std::string sentence =
+            c.name == "missing.json" ? "ファイルまたはフォルダーが見つかりません。\n" : "";
+        EXPECT_EQ(dialogs.asked[1].message, "JSONの読み込みに失敗しました。\n" + sentence + error);
         // The log line comes before the dialog.
         EXPECT_EQ(messages_of(dialogs.asked[1].log_when_shown), log) << c.name;
 
@@ -295,7 +298,8 @@ TEST_F(FileCommandsTest, FailedSaveKeepsThePathAndStillRemembersIt) {
     std::vector<mde::testing::AskedDialog> errors = dialogs.of_kind("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, "エラー");
-    EXPECT_EQ(errors[0].message, "保存に失敗しました。\n" + error);
+    EXPECT_EQ(errors[0].message,
+              "保存に失敗しました。\nファイルまたはフォルダーが見つかりません。\n" + error);
     EXPECT_EQ(messages_of(errors[0].log_when_shown), log);
 
     EXPECT_EQ(app->document().path(), "no/such/dir/x.json");

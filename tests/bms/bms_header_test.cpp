@@ -208,7 +208,7 @@ TEST_F(BmsHeaderTest, WhatCannotBeReadIsOneWarningAndNoValue) {
         {"missing file", [] {}, "missing.bms",
          "cannot open: missing.bms: No such file or directory"},
         {"folder", [] { fs::create_directory("charts.bms"); }, "charts.bms",
-         "cannot open: charts.bms: not a regular file"},
+         "cannot open: charts.bms: Is a directory"},
 #ifndef _WIN32
         {"FIFO", [] { ASSERT_EQ(mkfifo("pipe.bms", 0600), 0); }, "pipe.bms",
          "cannot open: pipe.bms: not a regular file"},

@@ -77,7 +77,7 @@ TEST(FillMissingKeys, AddsTheFixedValuesBehindEachEntrysMembersAndSavesAfter) {
     EXPECT_EQ(keys_of(saved[0]), expected);
     EXPECT_EQ(saved[0].as_object().at("title"), json::Value("hand made"));
 
-    document.commit_undo(document.plan_undo());
+    document.commit(document.plan_undo());
     EXPECT_EQ(whole(document), before);
 }
 
@@ -164,9 +164,9 @@ TEST(BulkChange, ChangesTheGivenSongsOnlyAndIsUndoneAsOne) {
     EXPECT_EQ(committed, planned_texts);
     const std::string after = whole(document);
 
-    EXPECT_EQ(document.commit_undo(document.plan_undo()).description, "一括変更（3曲）");
+    EXPECT_EQ(document.commit(document.plan_undo()).description, "一括変更（3曲）");
     EXPECT_EQ(whole(document), before);
-    document.commit_redo(document.plan_redo());
+    document.commit(document.plan_redo());
     EXPECT_EQ(whole(document), after);
 
     EXPECT_FALSE(document.plan_bulk_change(shown, "game_version", "5").has_value());
@@ -188,7 +188,7 @@ TEST(BulkChange, ChangesAHundredThousandSongsAndUndoesThem) {
     for (const json::Value& entry : document.entries()) {
         ASSERT_EQ(entry.as_object().at("game_version"), json::Value(1));
     }
-    document.commit_undo(document.plan_undo());
+    document.commit(document.plan_undo());
     for (std::size_t i = 0; i < document.entries().size(); ++i) {
         ASSERT_EQ(document.entries()[i].as_object().at("game_version"),
                   json::Value(static_cast<int>(i % 2)));

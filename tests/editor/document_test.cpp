@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document_fixture.hpp"
 #include "editor/form_entry.hpp"
 #include "editor/form_fields.hpp"
 #include "editor/text_form.hpp"
@@ -22,24 +23,8 @@ using mde::editor::EditResult;
 using mde::editor::FORM_FIELD_COUNT;
 using mde::editor::FormRefused;
 using FormTexts = std::array<std::string, FORM_FIELD_COUNT>;
-
-// A document as a file of these entries would give it.
-Document document_of(std::string_view entries) {
-    Document document;
-    document.replace("music_data.json", json::Value(32), json::parse(entries).as_array());
-    return document;
-}
-
-// The form's texts for a complete song.
-FormTexts form(int song_id, const std::string& title) {
-    FormTexts texts = mde::editor::form_texts(json::Object{});
-    texts[mde::editor::form_field_index("song_id")] = std::to_string(song_id);
-    texts[mde::editor::form_field_index("title")] = title;
-    texts[mde::editor::form_field_index("artist")] = "a";
-    texts[mde::editor::form_field_index("genre")] = "g";
-    texts[mde::editor::form_field_index("bga_filename")] = "b";
-    return texts;
-}
+using mde::testing::document_of;
+using mde::testing::song_form;
 
 // "id:title" of every entry in order: enough to see what moved and what changed.
 std::string summary(const Document& document) {
@@ -68,11 +53,11 @@ EditResult save(Document& document, const FormTexts& texts, std::optional<std::s
 }
 
 EditResult undo(Document& document) {
-    return document.commit_undo(document.plan_undo());
+    return document.commit(document.plan_undo());
 }
 
 EditResult redo(Document& document) {
-    return document.commit_redo(document.plan_redo());
+    return document.commit(document.plan_redo());
 }
 
 constexpr std::string_view kThree = R"([
@@ -106,11 +91,11 @@ TEST(Document, EveryChangeIsUndoneAndRedoneWholly) {
         std::string description;
     };
     const std::vector<Case> cases = {
-        {"update", [](Document& d) { return save(d, form(5, "FIVE"), 0); }, "5:FIVE 3:three 9:nine",
-         0, 0, "1曲を更新"},
-        {"update to a new id", [](Document& d) { return save(d, form(7, "seven"), 2); },
+        {"update", [](Document& d) { return save(d, song_form(5, "FIVE"), 0); },
+         "5:FIVE 3:three 9:nine", 0, 0, "1曲を更新"},
+        {"update to a new id", [](Document& d) { return save(d, song_form(7, "seven"), 2); },
          "5:five 3:three 7:seven", 2, 2, "1曲を更新"},
-        {"add", [](Document& d) { return save(d, form(10, "ten"), std::nullopt); },
+        {"add", [](Document& d) { return save(d, song_form(10, "ten"), std::nullopt); },
          "5:five 3:three 9:nine 10:ten", 3, std::nullopt, "1曲を追加"},
         {"delete", [](Document& d) { return d.commit(d.plan_delete(1)); }, "5:five 9:nine",
          std::nullopt, 1, "1曲を削除"},
@@ -146,9 +131,10 @@ TEST(Document, EveryChangeIsUndoneAndRedoneWholly) {
 
 TEST(Document, PlansShowTheEntriesAsCommitLeavesThem) {
     Document document = document_of(kThree);
-    expect_plan_matches_commit(document, *document.plan_form_save(form(1, "one"), 2),
+    expect_plan_matches_commit(document, *document.plan_form_save(song_form(1, "one"), 2),
                                [&](auto p) { return document.commit(std::move(p)); });
-    expect_plan_matches_commit(document, *document.plan_form_save(form(4, "four"), std::nullopt),
+    expect_plan_matches_commit(document,
+                               *document.plan_form_save(song_form(4, "four"), std::nullopt),
                                [&](auto p) { return document.commit(std::move(p)); });
     expect_plan_matches_commit(document, document.plan_sort_by_id(),
                                [&](auto p) { return document.commit(std::move(p)); });
@@ -156,12 +142,12 @@ TEST(Document, PlansShowTheEntriesAsCommitLeavesThem) {
                                [&](auto p) { return document.commit(std::move(p)); });
     for (int i = 0; i < 4; ++i) {
         expect_plan_matches_commit(document, document.plan_undo(),
-                                   [&](auto p) { return document.commit_undo(std::move(p)); });
+                                   [&](auto p) { return document.commit(std::move(p)); });
     }
     EXPECT_EQ(summary(document), "5:five 3:three 9:nine");
     for (int i = 0; i < 4; ++i) {
         expect_plan_matches_commit(document, document.plan_redo(),
-                                   [&](auto p) { return document.commit_redo(std::move(p)); });
+                                   [&](auto p) { return document.commit(std::move(p)); });
     }
     EXPECT_EQ(summary(document), "3:three 4:four 5:five");
 }
@@ -169,7 +155,7 @@ TEST(Document, PlansShowTheEntriesAsCommitLeavesThem) {
 TEST(Document, UpdateKeepsForeignKeysAndUndoRemovesTheKeysItAdded) {
     Document document = document_of(R"([{"song_id": 5, "zz": 1, "title": "five"}])");
     const std::string before = whole(document);
-    save(document, form(5, "FIVE"), 0);
+    save(document, song_form(5, "FIVE"), 0);
     const json::Object& entry = document.entries()[0].as_object();
     EXPECT_EQ(entry[0].key(), "song_id");
     EXPECT_EQ(entry[1].key(), "zz");
@@ -186,15 +172,15 @@ TEST(Document, RefusalsChangeNothing) {
         std::optional<std::size_t> target;
         std::string message;
     };
-    FormTexts bad_level = form(5, "x");
+    FormTexts bad_level = song_form(5, "x");
     bad_level[mde::editor::form_field_index("SPA_level")] = "100";
-    FormTexts no_title = form(5, " ");
+    FormTexts no_title = song_form(5, " ");
     const std::vector<Case> cases = {
         {"level", bad_level, 0, "SPA_level は 0〜99 で入力してください"},
         {"required", no_title, 0,
          "必須項目（title/artist/genre/bga_filename）は空にできません。\n空の項目：title"},
-        {"add duplicate", form(3, "x"), std::nullopt, "song_id 3 は既に存在します。"},
-        {"update onto another id", form(9, "x"), 0, "song_id 9 は既に存在します。"},
+        {"add duplicate", song_form(3, "x"), std::nullopt, "song_id 3 は既に存在します。"},
+        {"update onto another id", song_form(9, "x"), 0, "song_id 9 は既に存在します。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,26 +202,26 @@ TEST(Document, UnreadableIdsRefuseTheReorderAndTheSave) {
     Document document = document_of(R"([{"song_id": "abc", "title": "t"}, {"song_id": 1}])");
     const std::string before = whole(document);
     EXPECT_THROW((void)document.plan_sort_by_id(), std::exception);
-    EXPECT_THROW((void)document.plan_form_save(form(2, "x"), std::nullopt), std::exception);
+    EXPECT_THROW((void)document.plan_form_save(song_form(2, "x"), std::nullopt), std::exception);
     EXPECT_EQ(whole(document), before);
     EXPECT_FALSE(document.can_undo());
 }
 
 TEST(Document, SavingTheFormUnchangedIsNoChange) {
     Document document = document_of(kThree);
-    save(document, form(3, "three"), 1);  // fills in the keys the file lacked
+    save(document, song_form(3, "three"), 1);  // fills in the keys the file lacked
     ASSERT_TRUE(document.can_undo());
     undo(document);
     redo(document);
     document.mark_saved();
-    EXPECT_FALSE(document.plan_form_save(form(3, "three"), 1).has_value());
+    EXPECT_FALSE(document.plan_form_save(song_form(3, "three"), 1).has_value());
     EXPECT_FALSE(document.unsaved());
 }
 
 TEST(Document, UnsavedFollowsTheFileAsLastReadOrWritten) {
     Document document = document_of(kThree);
     EXPECT_FALSE(document.unsaved());
-    save(document, form(5, "FIVE"), 0);
+    save(document, song_form(5, "FIVE"), 0);
     EXPECT_TRUE(document.unsaved());
     document.mark_saved();
     EXPECT_FALSE(document.unsaved());
@@ -246,7 +232,7 @@ TEST(Document, UnsavedFollowsTheFileAsLastReadOrWritten) {
 
     // A new change after an undo forgets what was undone.
     undo(document);
-    save(document, form(3, "THREE"), 1);
+    save(document, song_form(3, "THREE"), 1);
     EXPECT_FALSE(document.can_redo());
     EXPECT_TRUE(document.unsaved());
 
@@ -262,7 +248,7 @@ TEST(Document, ANewDocumentHasNothingUnsavedUntilItChanges) {
     EXPECT_FALSE(document.path().has_value());
     EXPECT_EQ(document.data_ver(), json::Value(32));
     EXPECT_FALSE(document.unsaved());
-    save(document, form(1000, "first"), std::nullopt);
+    save(document, song_form(1000, "first"), std::nullopt);
     EXPECT_TRUE(document.unsaved());
     undo(document);
     EXPECT_FALSE(document.unsaved());
@@ -303,10 +289,10 @@ TEST(Document, AReorderOfSongsInOrderMovesNothing) {
 
 TEST(Document, UndoOfAReorderAfterEditsRestoresTheFileOrder) {
     Document document = document_of(kThree);
-    save(document, form(1, "one"), 2);  // 5 3 1
+    save(document, song_form(1, "one"), 2);  // 5 3 1
     document.commit(document.plan_sort_by_id());
     EXPECT_EQ(summary(document), "1:one 3:three 5:five");
-    save(document, form(2, "two"), 0);  // the entry that stood last in the file
+    save(document, song_form(2, "two"), 0);  // the entry that stood last in the file
     EXPECT_EQ(undo(document).position, 0u);
     undo(document);
     EXPECT_EQ(summary(document), "5:five 3:three 1:one");
@@ -333,13 +319,13 @@ TEST(Document, RevisionMovesOnAtEveryChangeToTheEntriesAndAtNothingElse) {
 
     (void)document.plan_sort_by_id();
     (void)document.plan_delete(0);
-    (void)document.plan_form_save(form(3, "c"), std::nullopt);
+    (void)document.plan_form_save(song_form(3, "c"), std::nullopt);
     unchanged("plans");
     document.commit(document.plan_sort_by_id());
     changed("commit");
-    document.commit_undo(document.plan_undo());
+    document.commit(document.plan_undo());
     changed("undo");
-    document.commit_redo(document.plan_redo());
+    document.commit(document.plan_redo());
     changed("redo");
     document.mark_saved();
     document.set_path("other.json");
@@ -377,6 +363,101 @@ TEST(Document, SongsAddedTogetherAreOneChange) {
     EXPECT_EQ(whole(document), after);
 
     EXPECT_THROW((void)document.plan_add_songs({}), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+using mde::editor::PlanKind;
+using mde::editor::StalePlan;
+
+// Each plan says what its commit will do, and one commit makes every kind.
+TEST(Document, EachKindOfPlanSaysWhatItIsAndOneCommitMakesIt) {
+    Document document = document_of(kThree);
+    auto change = document.plan_delete(0);
+    EXPECT_EQ(change.kind(), PlanKind::change);
+    EXPECT_EQ(change.revision(), document.revision());
+    document.commit(std::move(change));
+    EXPECT_EQ(summary(document), "3:three 9:nine");
+
+    auto undo_plan = document.plan_undo();
+    EXPECT_EQ(undo_plan.kind(), PlanKind::undo);
+    document.commit(std::move(undo_plan));
+    EXPECT_EQ(summary(document), "5:five 3:three 9:nine");
+
+    auto redo_plan = document.plan_redo();
+    EXPECT_EQ(redo_plan.kind(), PlanKind::redo);
+    document.commit(std::move(redo_plan));
+    EXPECT_EQ(summary(document), "3:three 9:nine");
+}
+
+TEST(Document, NoUndoOrRedoIsPlannedWithoutHistory) {
+    const Document document = document_of(kThree);
+    EXPECT_THROW((void)document.plan_undo(), std::logic_error);
+    EXPECT_THROW((void)document.plan_redo(), std::logic_error);
+}
+
+// A plan made before the entries changed names positions that may hold other
+// songs now: committing it is refused, and nothing changes.
+TEST(Document, APlanMadeBeforeTheEntriesChangedIsRefused) {
+    struct Case {
+        std::string name;
+        // Makes a plan, then changes the document under it.
+        std::function<mde::editor::PlannedEdit(Document&)> stale;
+    };
+    const std::vector<Case> cases = {
+        {"a change after a change",
+         [](Document& d) {
+             auto plan = d.plan_delete(2);
+             d.commit(d.plan_delete(0));
+             return plan;
+         }},
+        {"an undo after a change",
+         [](Document& d) {
+             d.commit(d.plan_delete(0));
+             auto plan = d.plan_undo();
+             d.commit(d.plan_sort_by_id());
+             return plan;
+         }},
+        {"a redo after an undo",
+         [](Document& d) {
+             d.commit(d.plan_delete(0));
+             d.commit(d.plan_delete(0));
+             d.commit(d.plan_undo());
+             auto plan = d.plan_redo();
+             d.commit(d.plan_undo());
+             return plan;
+         }},
+        {"a change after a file was opened",
+         [](Document& d) {
+             auto plan = d.plan_delete(1);
+             d.replace("other.json", json::Value(32), json::parse(kThree).as_array());
+             return plan;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document = document_of(kThree);
+        auto plan = c.stale(document);
+        const std::string before = whole(document);
+        const std::uint64_t revision = document.revision();
+        const bool unsaved = document.unsaved();
+        const bool could_undo = document.can_undo();
+        const bool could_redo = document.can_redo();
+        try {
+            document.commit(std::move(plan));
+            ADD_FAILURE() << "not refused";
+        } catch (const StalePlan& refused) {
+            EXPECT_NE(std::string(refused.what()).find("changed"), std::string::npos)
+                << refused.what();
+        }
+        EXPECT_EQ(whole(document), before);
+        EXPECT_EQ(document.revision(), revision);
+        EXPECT_EQ(document.unsaved(), unsaved);
+        EXPECT_EQ(document.can_undo(), could_undo);
+        EXPECT_EQ(document.can_redo(), could_redo);
+    }
 }
 
 }  // namespace

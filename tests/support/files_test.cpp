@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "support/os_error.hpp"
 #include "support/watchdog.hpp"
 #include "support/work_dir.hpp"
 
@@ -86,6 +89,21 @@ TEST_F(FilesTest, FailuresNameThePathAndTheOsReason) {
               "cannot open: missing.json: No such file or directory");
     EXPECT_EQ(error_of([] { mde::read_file("dir"); }), "cannot open: dir: Is a directory");
     EXPECT_EQ(error_of([] { mde::open_for_appending("dir"); }), "cannot open: dir: Is a directory");
+}
+
+// The dialog says what happened by the error's number, which the failure carries.
+TEST_F(FilesTest, AFailedOpenCarriesTheOsError) {
+    try {
+        mde::read_file("missing.json");
+        ADD_FAILURE() << "opened";
+    } catch (const mde::FileError& error) {
+        const std::optional<mde::OsErrorNumber> number = mde::os_error_number(error.code());
+        ASSERT_TRUE(number.has_value());
+        const bool missing =
+            *number == mde::OsErrorNumber{mde::OsErrorNumber::Kind::errno_value, ENOENT} ||
+            *number == mde::OsErrorNumber{mde::OsErrorNumber::Kind::windows_code, 2};
+        EXPECT_TRUE(missing) << number->value;
+    }
 }
 
 TEST_F(FilesTest, AppendingKeepsWhatWasThere) {

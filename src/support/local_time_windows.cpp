@@ -1,0 +1,11 @@
+#include "support/local_time.hpp"
+
+namespace mde {
+
+std::tm local_calendar_time(std::time_t time) {
+    std::tm local{};
+    localtime_s(&local, &time);
+    return local;
+}
+
+}  // namespace mde
