@@ -17,9 +17,8 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
       tk_(tk),
       dialogs_(dialogs),
       file_opener_(file_opener),
-      dnd_enabled_(tk_dnd_available),
       list_view_(
-          tk, paths.listbox, filtered_indices_,
+          tk, paths.listbox, list_.rows(),
           [this](std::string& out, std::size_t position) {
               if (position < doc_.entries().size()) {
                   editor::append_row_text(out, doc_.entries()[position]);
@@ -36,6 +35,7 @@ App::App(tk::Interp& tk, Dialogs& dialogs, FileOpener& file_opener, bool tk_dnd_
           }),
       form_(tk, paths, form_model_),
       about_window_(tk) {
+    drops_.enabled = tk_dnd_available;
     tk::take_typed_characters_whole(tk_);  // before any field exists
     // Hidden until its size and place are settled (_restore_window_place).
     tk_.call({"wm", "withdraw", "."});
@@ -60,14 +60,14 @@ App::~App() {
     // The window's commands call back into this object: take the window and
     // the pending start-up step away with it.
     try {
-        if (!startup_timer_.empty()) {
-            tk_.call({"after", "cancel", startup_timer_});
+        if (!start_.timer.empty()) {
+            tk_.call({"after", "cancel", start_.timer});
         }
-        if (!place_timer_.empty()) {
-            tk_.call({"after", "cancel", place_timer_});
+        if (!place_.timer.empty()) {
+            tk_.call({"after", "cancel", place_.timer});
         }
-        if (!reap_timer_.empty()) {
-            tk_.call({"after", "cancel", reap_timer_});
+        if (!tools_.reap_timer.empty()) {
+            tk_.call({"after", "cancel", tools_.reap_timer});
         }
         if (tk_.has_main_window()) {
             tk_.call({"destroy", "."});
@@ -80,7 +80,7 @@ App::~App() {
 // A run without tkdnd leaves one [WARN] line here; a run whose root window has
 // it already leaves none, and so does one that takes the platform's own drops.
 void App::_check_dnd() {
-    if (native_drops_) {
+    if (drops_.native) {
         return;
     }
     try {
@@ -89,8 +89,8 @@ void App::_check_dnd() {
         log(std::string("[WARN] drag-and-drop library (tkdnd) not available: ") + e.what());
         return;
     }
-    if (!dnd_enabled_) {
-        dnd_enabled_ = true;
+    if (!drops_.enabled) {
+        drops_.enabled = true;
         log("[INFO] drag-and-drop support (tkdnd) is active");
     }
 }
@@ -98,14 +98,6 @@ void App::_check_dnd() {
 std::string App::callback(std::function<void()> fn, tk::Entry entry) {
     commands_.push_back(tk_.command(std::move(fn), entry));
     return commands_.back().name();
-}
-
-std::string App::_key_callback(std::function<void()> fn) {
-    return callback([this, fn = std::move(fn)] {
-        if (tk_.call({"grab", "current"}).empty()) {
-            fn();
-        }
-    });
 }
 
 void App::status(std::string_view text) {

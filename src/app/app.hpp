@@ -5,6 +5,7 @@
 // files by concern.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,10 +24,12 @@
 #include "app/folder_add_window.hpp"
 #include "app/song_list_view.hpp"
 #include "app/widget_paths.hpp"
+#include "editor/actions.hpp"
 #include "editor/document.hpp"
 #include "editor/form_model.hpp"
+#include "editor/list_presenter.hpp"
 #include "editor/song_list.hpp"
-#include "editor/text_history.hpp"
+#include "editor/whole_number.hpp"
 #include "editor/window_geometry.hpp"
 #include "json/value.hpp"
 #include "support/tk/interp.hpp"
@@ -67,7 +70,7 @@ class App {
     void open_recent(const std::string& path);
     // The database named on the command line, opened by the start-up step
     // instead of the last one.
-    void open_at_start(std::string path) { start_path_ = std::move(path); }
+    void open_at_start(std::string path) { start_.path = std::move(path); }
     void load_json(const std::string& path);
     // "終了" and the window's close button: asks first when the songs have
     // unsaved changes, then destroys the window.
@@ -105,7 +108,7 @@ class App {
     // The position in the entries of the selected row's entry.
     std::optional<std::size_t> selected_position() const { return list_view_.selected(); }
     // The list's rows mapped to positions in the entries.
-    const std::vector<std::size_t>& filtered_indices() const noexcept { return filtered_indices_; }
+    const std::vector<std::size_t>& filtered_indices() const noexcept { return list_.rows(); }
     const SongListView& song_list_view() const noexcept { return list_view_; }
 
     // Entry form.
@@ -120,7 +123,7 @@ class App {
     // the keys that entries lack filled in, as one change.
     void cmd_check_database();
     void cmd_fill_missing_keys();
-    const CheckWindow* check_window() const noexcept { return check_window_.get(); }
+    const CheckWindow* check_window() const noexcept { return tools_.check.get(); }
     // The bulk change's dialog, and the change it asks for: `key` set to the
     // value `text` gives it on every song the list shows, after a question.
     void cmd_bulk_change();
@@ -133,9 +136,11 @@ class App {
     // Makes the drop-hint label a drop target; logs why when it cannot.
     void enable_dnd_if_possible() noexcept;
     void _bms_pick_file();
-    // A tkdnd drop's data, the dropped paths as a Tcl list.
-    void _bms_handle_drop(const std::string& data);
-    void on_drop_files(const std::string& data);
+    // A drop on the BMS drop area, and one on the drop-hint label: a
+    // database among the paths is opened, else the first chart that the
+    // target takes fills the form, else the first folder's songs are added.
+    void _bms_handle_drop(const std::vector<std::string>& paths);
+    void on_drop_files(const std::vector<std::string>& paths);
     void _bms_apply_file(const std::string& path);
     void apply_bms(const std::string& path);
 
@@ -147,11 +152,11 @@ class App {
     // anything changes; a window already open for another folder goes.
     void _add_songs_from_folder(const std::string& folder);
     // The window of the folder being read or looked at, if any.
-    FolderAddWindow* folder_add() noexcept { return folder_add_.get(); }
+    FolderAddWindow* folder_add() noexcept { return tools_.folder_add.get(); }
 
     // The deferred start-up step, run once by the event loop.
     void _add_tooltips();
-    bool startup_done() const noexcept { return startup_done_; }
+    bool startup_done() const noexcept { return start_.done; }
     // Every tooltip attached, in the order the start-up step attached them.
     const std::vector<std::unique_ptr<tk::TooltipHelper>>& tooltips() const noexcept {
         return tooltips_;
@@ -164,7 +169,7 @@ class App {
 
     // Whether the window has a way to take drops: the platform's own, or
     // tkdnd loaded into its toolkit.
-    bool dnd_enabled() const noexcept { return dnd_enabled_; }
+    bool dnd_enabled() const noexcept { return drops_.enabled; }
 
     // The observable texts of the sort selector, the search field and the
     // status line.
@@ -176,39 +181,46 @@ class App {
     // Registers fn as a command of this window, living as long as the window.
     // Whatever fn lets out goes to the interpreter's failure policy.
     std::string callback(std::function<void()> fn, tk::Entry entry = tk::Entry::user_action);
-    // callback() for a key of the whole window: while a modal dialog holds the
-    // grab (Tk's own dialogs take one) the key does nothing, as it would act
-    // inside the dialog.
-    std::string _key_callback(std::function<void()> fn);
 
-    // The list's rows for the entries of `view` (element i standing at
-    // position i), computed without changing anything.
-    struct ListRows {
-        std::vector<std::size_t> positions;
-    };
-    ListRows _compute_rows(std::span<const json::Value* const> view);
+    // The commands of the action table (actions.cpp): what each runs, whether
+    // it has something to act on now, and the one Tcl command that menus,
+    // buttons and keys share, made on first use.
+    void _run_action(editor::Action action);
+    bool _action_enabled(editor::Action action) const;
+    const std::string& _action_command(editor::Action action);
+    // A menu item for the command, greyed with it.
+    void _add_action_item(const std::string& menu, editor::Action action);
+    // The table's keys, bound for the whole window.
+    void _bind_action_keys();
+    // Greys the menu items whose command has nothing to act on, and names the
+    // change that undo and redo would switch.
+    void _update_actions();
+
+    // Positions in the entries, one per row of the list.
+    using Rows = std::vector<std::size_t>;
     // The rows for the entries as they stand, from the order kept between
     // rebuilds.
-    ListRows _current_rows();
-    // Rows for entries as a plan leaves them; when they cannot be built, no
-    // rows, with the reason in `failure`: the change goes on, and the list
-    // must not go on naming positions that have moved.
-    ListRows _rows_or_none(std::span<const json::Value* const> view, std::string& failure);
+    Rows _current_rows();
+    // The sort selector's item shown, or SORT_ITEMS.size() for the text at start.
+    std::size_t _sort_item_shown();
     // Puts rows computed for the current entries on the screen, and with
-    // rows selects the first and loads it into the form.
-    void _show_rows(ListRows rows, std::size_t selected_row = 0);
-    // _show_rows(), then the entry at `saved_position` selected and loaded
-    // when a row shows it, and the next free id updated.
-    void _select_saved(ListRows rows, std::size_t saved_position);
+    // rows selects the one at `selected_row` (or the last) and loads it.
+    void _show_rows(Rows rows, std::size_t selected_row = 0);
+    // _show_rows(), selecting the entry at `saved_position` when a row shows
+    // it (else the first row), and the next free id updated.
+    void _select_saved(Rows rows, std::optional<std::size_t> saved_position);
     // A rebuild asked for by the search text or the sort selector, which
     // reports nothing: on a failure the list keeps its rows.
     void _refresh_list_quietly() noexcept;
     // Shows the entries after an undo or a redo and says what it did.
-    void _show_switched(ListRows rows, const editor::EditResult& result,
+    void _show_switched(Rows rows, const editor::EditResult& result,
                         const std::string& list_failure, std::string_view what);
-    // Greys the edit menu's items that have nothing to do, and names the
-    // change the others would switch.
-    void _update_edit_menu();
+    // After every change of the songs: the commands' states, the check's
+    // window and the status bar's file state follow.
+    void _after_songs_change();
+    // The next free song id, or nothing after a dialog that says why there
+    // is none.
+    std::optional<editor::WholeNumber> _next_free_id();
     // Before an action that replaces the form's texts: when they hold edits
     // not yet kept, asks "確認" whether to keep them. はい keeps them (false
     // when that is refused), いいえ drops them, キャンセル answers false.
@@ -237,9 +249,6 @@ class App {
     bool _open_path(const std::string& path);
     // The recent files' menu, filled afresh from the settings each time it opens.
     void _fill_recent_menu();
-    // Binds Ctrl and a letter, in either case, to `plain`, and with Shift to
-    // `shifted`: Caps Lock changes the letter's case, not the Shift bit.
-    void _bind_shifted_key(char letter, std::function<void()> plain, std::function<void()> shifted);
 
     void _build_menu();
     // The keyboard's way through the window: Tab's order, the search field's
@@ -277,15 +286,10 @@ class App {
     int _menu_bar_height();
     void _build_bms_drop_area();
     void _attach_tooltips();
-    // Imports the first path the drop area or the hint label takes.
-    void _drop_on_area(const std::vector<std::string>& paths);
-    void _drop_on_hint_label(const std::vector<std::string>& paths);
     // Sets the fields that the header holds; with warn_path, logs a warning
     // naming it for each value the header lacks.
     void _fill_from_bms(const BmsHeader& header, const std::string* warn_path);
     void _check_dnd();
-    // The ツール menu and the tools' entries of the 編集 menu, with their keys.
-    void _build_tool_menus();
     void _go_to_finding(const editor::Finding& finding);
     // Recomputes what the open check window shows after a change of the songs.
     void _recheck_if_open();
@@ -302,47 +306,65 @@ class App {
     Dialogs& dialogs_;
     FileOpener& file_opener_;
     editor::Document doc_;
-    std::vector<std::size_t> filtered_indices_;
-    editor::ListedOrder listed_order_;
-    bool dnd_enabled_;
-    // Whether the platform's own drops serve instead of tkdnd.
-    bool native_drops_ = false;
+    editor::ListPresenter list_;
+    // Every Tcl command made for this window, living as long as it.
     std::vector<tk::Command> commands_;
+    // A command's menu item, by its menu and index.
+    struct ActionItem {
+        std::string menu;
+        std::string index;
+        editor::Action action;
+    };
+    struct {
+        // One Tcl command per command of the table, made on first use.
+        std::array<std::string, editor::ACTION_COUNT> commands;
+        std::vector<ActionItem> items;
+        std::string open_recent;  // opens the recent file it is given
+        std::string menu_field;   // the field whose right-click menu is up
+    } actions_;
     editor::FormModel form_model_;
     SongListView list_view_;
     EntryFormView form_;
-    std::unique_ptr<DropTargets> drop_targets_;
+    struct {
+        bool enabled = false;  // the platform's own drops or tkdnd's serve
+        bool native = false;   // the platform's own drops serve instead of tkdnd
+        std::unique_ptr<DropTargets> targets;
+    } drops_;
     std::vector<std::unique_ptr<tk::TooltipHelper>> tooltips_;
-    std::optional<std::string> start_path_;
-    std::string recent_command_;  // opens the recent file it is given
-    std::string menu_field_;      // the field whose right-click menu is up
-    std::string startup_timer_;
-    bool startup_done_ = false;
-    editor::WindowSizes window_sizes_;
-    bool divider_placed_ = false;
-    int divider_pane_width_ = 0;  // the main area's width the divider was last fitted to
-    std::optional<int> saved_divider_;
-    std::optional<int> saved_list_column_;
-    // The place last written (or found at start), as _window_place_text().
-    std::string saved_place_;
-    std::string place_timer_;
-    std::string save_place_command_;  // writes the place when place_timer_ fires
-    // The search text and the sort choice the list was last built for: a
-    // change that the user takes back (キャンセル) returns to them.
-    std::string listed_search_;
-    std::string listed_sort_;
-    editor::TextHistory search_history_;
-    // Set while the program itself writes the search text.
-    bool search_written_by_program_ = false;
-    std::string search_revert_command_;
-    std::string search_cut_command_;
+    struct {
+        std::optional<std::string> path;  // named on the command line
+        std::string timer;
+        bool done = false;
+    } start_;
+    // The window's size and place, and the dividers', as remembered.
+    struct {
+        editor::WindowSizes sizes;
+        bool divider_placed = false;
+        int divider_pane_width = 0;  // the main area's width the divider was last fitted to
+        std::optional<int> saved_divider;
+        std::optional<int> saved_list_column;
+        // The place last written (or found at start), as _window_place_text().
+        std::string saved;
+        std::string timer;
+        std::string save_command;  // writes the place when the timer fires
+    } place_;
+    struct {
+        // Set while the program itself writes the search text.
+        bool written_by_program = false;
+        std::string revert_command;
+        std::string cut_command;
+    } search_field_;
     // The song a duplicate was made from, while the form holds the duplicate.
     std::optional<json::Object> duplicate_source_;
-    std::unique_ptr<CheckWindow> check_window_;
+    struct {
+        std::unique_ptr<CheckWindow> check;
+        std::unique_ptr<FolderAddWindow> folder_add;
+        std::vector<std::unique_ptr<FolderAddWindow>> retired_folder_adds;
+        std::string reap_command;  // made once: windows are retired again and again
+        std::string reap_timer;
+        std::string bulk_ok;  // the bulk change dialog's OK
+    } tools_;
     AboutWindow about_window_;
-    std::unique_ptr<FolderAddWindow> folder_add_;
-    std::vector<std::unique_ptr<FolderAddWindow>> retired_folder_adds_;
-    std::string reap_timer_;
 };
 
 }  // namespace mde

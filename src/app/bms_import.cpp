@@ -43,19 +43,19 @@ void App::_build_bms_drop_area() {
         {"bind", paths.frame_bms_drop, "<ButtonPress-1>", callback([this] { _bms_pick_file(); })});
     // The platform's own drops where it has them (Windows), else tkdnd's.
     std::unique_ptr<DropBackend> backend = native_drop_backend(tk_);
-    native_drops_ = backend != nullptr;
-    if (native_drops_) {
-        dnd_enabled_ = true;
-    } else if (dnd_enabled_) {
+    drops_.native = backend != nullptr;
+    if (drops_.native) {
+        drops_.enabled = true;
+    } else if (drops_.enabled) {
         backend = std::make_unique<TkdndDropBackend>(tk_);
     }
-    drop_targets_ = std::make_unique<DropTargets>(tk_, std::move(backend));
-    if (!drop_targets_->available()) {
+    drops_.targets = std::make_unique<DropTargets>(tk_, std::move(backend));
+    if (!drops_.targets->available()) {
         return;
     }
     try {
-        drop_targets_->add(paths.frame_bms_drop, [this](const std::vector<std::string>& dropped) {
-            _drop_on_area(dropped);
+        drops_.targets->add(paths.frame_bms_drop, [this](const std::vector<std::string>& dropped) {
+            _bms_handle_drop(dropped);
         });
     } catch (const std::exception& e) {
         // The area still works by click.
@@ -65,19 +65,19 @@ void App::_build_bms_drop_area() {
 
 void App::enable_dnd_if_possible() noexcept {
     try {
-        if (!dnd_enabled_) {
+        if (!drops_.enabled) {
             return;
         }
-        if (!drop_targets_->available()) {
+        if (!drops_.targets->available()) {
             // tkdnd was found only after the window was built.
-            drop_targets_ =
+            drops_.targets =
                 std::make_unique<DropTargets>(tk_, std::make_unique<TkdndDropBackend>(tk_));
         }
-        drop_targets_->add(paths.dnd_label, [this](const std::vector<std::string>& dropped) {
-            _drop_on_hint_label(dropped);
+        drops_.targets->add(paths.dnd_label, [this](const std::vector<std::string>& dropped) {
+            on_drop_files(dropped);
         });
         tk_.call({paths.dnd_label, "configure", "-text", ".bms をドラッグ＆ドロップ（有効）"});
-        log("[INFO] " + drop_targets_->mechanism() + ": enabled");
+        log("[INFO] " + drops_.targets->mechanism() + ": enabled");
     } catch (const std::exception& e) {
         // Without drops the label keeps saying so.
         log(std::string("[WARN] the drop-hint label takes no drops: ") + e.what());
@@ -94,18 +94,10 @@ void App::_bms_pick_file() {
     }
 }
 
-void App::_bms_handle_drop(const std::string& data) {
-    _drop_on_area(tkdnd_dropped_paths(data));
-}
-
-void App::on_drop_files(const std::string& data) {
-    _drop_on_hint_label(tkdnd_dropped_paths(data));
-}
-
 // A database among the dropped files is opened as one, after the
 // unsaved-changes question; whichever the drop names first, a database or a
 // chart, is taken.
-void App::_drop_on_area(const std::vector<std::string>& dropped) {
+void App::_bms_handle_drop(const std::vector<std::string>& dropped) {
     for (const std::string& path : dropped) {
         if (editor::is_database_path(path)) {
             open_recent(path);
@@ -119,7 +111,7 @@ void App::_drop_on_area(const std::vector<std::string>& dropped) {
     _drop_folder(dropped);
 }
 
-void App::_drop_on_hint_label(const std::vector<std::string>& dropped) {
+void App::on_drop_files(const std::vector<std::string>& dropped) {
     for (const std::string& path : dropped) {
         if (editor::is_database_path(path)) {
             open_recent(path);

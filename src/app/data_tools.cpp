@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "app/app.hpp"
-#include "app/menu_label.hpp"
 #include "editor/bulk_edits.hpp"
 #include "editor/form_entry.hpp"
 #include "editor/form_fields.hpp"
@@ -15,43 +14,21 @@
 
 namespace mde {
 
-void App::_build_tool_menus() {
-    const std::string duplicate = callback([this] { cmd_duplicate(); });
-    const std::string bulk = callback([this] { cmd_bulk_change(); });
-    tk_.call({paths.edit_menu, "add", "separator"});
-    tk_.call({paths.edit_menu, "add", "command", "-label", "曲を複製(D)", "-underline",
-              mnemonic_index("曲を複製(D)"), "-accelerator", "Ctrl+D", "-command", duplicate});
-    tk_.call({paths.edit_menu, "add", "command", "-label", "一括変更(B)...", "-underline",
-              mnemonic_index("一括変更(B)..."), "-command", bulk});
-
-    tk_.call({"menu", paths.tools_menu, "-tearoff", "0"});
-    tk_.call({paths.menubar, "add", "cascade", "-label", "ツール(T)", "-underline",
-              mnemonic_index("ツール(T)"), "-menu", paths.tools_menu});
-    tk_.call({paths.tools_menu, "add", "command", "-label", "データの検査(C)...", "-underline",
-              mnemonic_index("データの検査(C)..."), "-command",
-              callback([this] { cmd_check_database(); })});
-
-    const std::string duplicate_key = _key_callback([this] { cmd_duplicate(); });
-    for (const char* event : {"<Control-d>", "<Control-D>"}) {
-        tk_.call({"bind", "all", event, duplicate_key});
-    }
-}
-
 void App::cmd_check_database() {
-    if (!check_window_) {
+    if (!tools_.check) {
         CheckWindow::Hooks hooks;
         hooks.command = [this](std::function<void()> fn) { return callback(std::move(fn)); };
         hooks.check = [this] { return editor::check_database(doc_.entries()); };
         hooks.go_to = [this](const editor::Finding& finding) { _go_to_finding(finding); };
         hooks.fill_missing_keys = [this] { cmd_fill_missing_keys(); };
-        check_window_ = std::make_unique<CheckWindow>(tk_, paths.check_window, std::move(hooks));
+        tools_.check = std::make_unique<CheckWindow>(tk_, paths.check_window, std::move(hooks));
     }
-    check_window_->open();
+    tools_.check->open();
 }
 
 void App::_recheck_if_open() {
-    if (check_window_) {
-        check_window_->recheck();
+    if (tools_.check) {
+        tools_.check->recheck();
     }
 }
 
@@ -59,18 +36,10 @@ void App::_go_to_finding(const editor::Finding& finding) {
     if (finding.position >= doc_.entries().size()) {
         return;
     }
-    const auto row_of = [&]() -> std::optional<std::size_t> {
-        const auto row =
-            std::find(filtered_indices_.begin(), filtered_indices_.end(), finding.position);
-        if (row == filtered_indices_.end()) {
-            return std::nullopt;
-        }
-        return static_cast<std::size_t>(row - filtered_indices_.begin());
-    };
-    std::optional<std::size_t> row = row_of();
+    std::optional<std::size_t> row = list_.row_of(finding.position);
     if (!row && !search_var.get().empty()) {
         search_var.set("");  // the list is rebuilt with every song
-        row = row_of();
+        row = list_.row_of(finding.position);
     }
     if (!row) {
         status("この曲は一覧に表示できません（" + finding.message + "）");
@@ -90,15 +59,10 @@ void App::cmd_fill_missing_keys() {
     }
     const std::optional<std::size_t> selected = selected_position();
     std::string list_failure;
-    ListRows rows = _rows_or_none(planned->entries_after(), list_failure);
+    Rows rows = list_.rows_after_or_none(planned->entries_after(), list_failure);
     doc_.commit(std::move(*planned));
-    if (selected) {
-        _select_saved(std::move(rows), *selected);
-    } else {
-        _show_rows(std::move(rows));
-        update_next_id_label();
-    }
-    _update_edit_menu();
+    _select_saved(std::move(rows), selected);
+    _after_songs_change();
     status("足りないキーを補いました");
 }
 
@@ -116,7 +80,7 @@ void App::cmd_bulk_change() {
     tk_.call({"ttk::frame", body, "-padding", editor::scaled_distance(10)});
     tk_.call({"pack", body, "-fill", "both", "-expand", "1"});
     tk_.call({"ttk::label", body + ".what", "-text",
-              "一覧に表示中の " + std::to_string(filtered_indices_.size()) + " 曲を変更します"});
+              "一覧に表示中の " + std::to_string(list_.rows().size()) + " 曲を変更します"});
     tk_.call({"grid", body + ".what", "-row", "0", "-column", "0", "-columnspan", "2", "-sticky",
               "w", "-pady", tk::List{"0", editor::scaled_distance(8)}});
     std::vector<std::string> keys;
@@ -140,13 +104,17 @@ void App::cmd_bulk_change() {
     tk_.call({"ttk::frame", bar});
     tk_.call({"grid", bar, "-row", "3", "-column", "0", "-columnspan", "2", "-sticky", "e", "-pady",
               tk::List{editor::scaled_distance(8), "0"}});
-    const std::string ok = callback([this, body, top] {
-        const std::string key = tk_.call({body + ".key", "get"});
-        const std::string text = tk_.call({body + ".value", "get"});
-        tk_.call({"destroy", top});
-        bulk_change(key, text);
-    });
-    const std::string cancel = callback([this, top] { tk_.call({"destroy", top}); });
+    // Made once: the dialog opens again and again.
+    if (tools_.bulk_ok.empty()) {
+        tools_.bulk_ok = callback([this, body, top] {
+            const std::string key = tk_.call({body + ".key", "get"});
+            const std::string text = tk_.call({body + ".value", "get"});
+            tk_.call({"destroy", top});
+            bulk_change(key, text);
+        });
+    }
+    const std::string& ok = tools_.bulk_ok;
+    const tk::List cancel{"destroy", top};
     tk_.call({"ttk::button", bar + ".ok", "-text", "OK", "-command", ok});
     tk_.call({"ttk::button", bar + ".cancel", "-text", "キャンセル", "-command", cancel});
     tk_.call({"pack", bar + ".ok", "-side", "left", "-padx", editor::scaled_distance(4)});
@@ -158,7 +126,7 @@ void App::cmd_bulk_change() {
 }
 
 void App::bulk_change(const std::string& key, const std::string& text) {
-    const std::size_t count = filtered_indices_.size();
+    const std::size_t count = list_.rows().size();
     if (count == 0) {
         dialogs_.show_error("エラー", "一覧に曲がありません。");
         return;
@@ -178,11 +146,11 @@ void App::bulk_change(const std::string& key, const std::string& text) {
     const std::optional<std::size_t> selected = selected_position();
     std::optional<editor::PlannedEdit> planned;
     std::string list_failure;
-    ListRows rows;
+    Rows rows;
     try {
-        planned = doc_.plan_bulk_change(filtered_indices_, key, text);
+        planned = doc_.plan_bulk_change(list_.rows(), key, text);
         if (planned) {
-            rows = _rows_or_none(planned->entries_after(), list_failure);
+            rows = list_.rows_after_or_none(planned->entries_after(), list_failure);
         }
     } catch (const std::exception& e) {
         dialogs_.show_error("エラー", std::string("一括変更できません。\n") + e.what());
@@ -190,13 +158,8 @@ void App::bulk_change(const std::string& key, const std::string& text) {
     }
     if (planned) {
         doc_.commit(std::move(*planned));
-        if (selected) {
-            _select_saved(std::move(rows), *selected);
-        } else {
-            _show_rows(std::move(rows));
-            update_next_id_label();
-        }
-        _update_edit_menu();
+        _select_saved(std::move(rows), selected);
+        _after_songs_change();
     }
     status(std::to_string(count) + "曲を変更しました");
 }
@@ -206,18 +169,14 @@ void App::cmd_duplicate() {
     if (!selected || !doc_.entries()[*selected].is_object() || !_may_replace_form()) {
         return;
     }
-    editor::WholeNumber next;
-    try {
-        next = editor::suggest_next_id(doc_.entries());
-    } catch (const std::exception& e) {
-        dialogs_.show_error("エラー",
-                            std::string("次の空き song_id を決められません。\n") + e.what());
+    const std::optional<editor::WholeNumber> next = _next_free_id();
+    if (!next) {
         return;
     }
     // A copy: the duplicate shares nothing with the song it was made from.
     json::Object source = doc_.entries()[*selected].as_object();
     list_view_.clear_selection();
-    form_model_.load_copy(source, next.text());
+    form_model_.load_copy(source, next->text());
     form_.show();
     duplicate_source_ = std::move(source);
     tk_.call({"focus", paths.field_of("title")});

@@ -26,7 +26,8 @@ void App::_build_form() {
     tk_.call({"ttk::frame", paths.form});
     tk_.call({"pack", paths.form, "-fill", "both", "-expand", "1"});
     form_.build();
-    const std::string save_one = callback([this] { cmd_save_one(); });
+    using editor::Action;
+    const std::string& save_one = _action_command(Action::save_one);
     for (std::size_t i = 0; i < editor::FORM_FIELD_COUNT; ++i) {
         const std::string field = paths.field_of(editor::FORM_FIELDS[i].key);
         // Enter keeps the edit, as "変更を一時保存" does.
@@ -45,20 +46,20 @@ void App::_build_form() {
     tk_.call({"ttk::frame", paths.button_bar});
     tk_.call({"grid", paths.button_bar, "-row", "21", "-column", "0", "-columnspan", "4", "-sticky",
               "ew", "-pady", "8"});
-    const auto button = [&](const std::string& path, const char* text, std::function<void()> fn) {
-        tk_.call({"ttk::button", path, "-text", text, "-command", callback(std::move(fn))});
+    const auto button = [&](const std::string& path, const char* text, Action action) {
+        tk_.call({"ttk::button", path, "-text", text, "-command", _action_command(action)});
         tk_.call({"pack", path, "-side", "left", "-padx", "4"});
     };
-    button(paths.btn_new, "新規楽曲追加", [this] { cmd_new(); });
-    button(paths.btn_save_one, "変更を一時保存", [this] { cmd_save_one(); });
-    button(paths.btn_delete, "曲データの削除", [this] { cmd_delete(); });
+    button(paths.btn_new, "新規楽曲追加", Action::new_song);
+    button(paths.btn_save_one, "変更を一時保存", Action::save_one);
+    button(paths.btn_delete, "曲データの削除", Action::delete_song);
     tk_.call({"label", paths.frame_bms_drop, "-text",
               "bms / .bme / .bml をクリックで選択 またはD&Dで選択", "-background", "#f0f0f0",
               "-relief", "ridge", "-width", "40", "-height", "4"});
     tk_.call({"pack", paths.frame_bms_drop, "-side", "left", "-padx", "16"});
     _build_bms_drop_area();
-    button(paths.btn_sort_id, "song_idで並び替え", [this] { cmd_sort_by_id(); });
-    button(paths.btn_save_json, "JSONを保存", [this] { cmd_save(); });
+    button(paths.btn_sort_id, "song_idで並び替え", Action::sort_by_id);
+    button(paths.btn_save_json, "JSONを保存", Action::save);
 
     tk_.call({"ttk::label", paths.dnd_label, "-text",
               ".bms をドラッグ＆ドロップ（有効化されていません）", "-foreground", "#666"});
@@ -67,6 +68,16 @@ void App::_build_form() {
     tk_.call({"ttk::label", paths.next_id_label, "-text", kNoNextId});
     tk_.call({"grid", paths.next_id_label, "-row", "23", "-column", "0", "-columnspan", "4",
               "-sticky", "w"});
+}
+
+std::optional<editor::WholeNumber> App::_next_free_id() {
+    try {
+        return editor::suggest_next_id(doc_.entries());
+    } catch (const std::exception& e) {
+        dialogs_.show_error("エラー",
+                            std::string("次の空き song_id を決められません。\n") + e.what());
+        return std::nullopt;
+    }
 }
 
 bool App::_copy_held_text(std::size_t field, bool cut) {
@@ -88,16 +99,12 @@ void App::cmd_new() {
     if (!_may_replace_form()) {
         return;
     }
-    editor::WholeNumber next;
-    try {
-        next = editor::suggest_next_id(doc_.entries());
-    } catch (const std::exception& e) {
-        dialogs_.show_error("エラー",
-                            std::string("次の空き song_id を決められません。\n") + e.what());
+    const std::optional<editor::WholeNumber> next = _next_free_id();
+    if (!next) {
         return;
     }
     list_view_.clear_selection();
-    form_model_.load_new(next.text());
+    form_model_.load_new(next->text());
     form_.show();
     duplicate_source_.reset();
     tk_.call({"focus", paths.field_of("title")});
@@ -107,7 +114,7 @@ void App::cmd_new() {
 bool App::cmd_save_one() {
     const std::optional<std::size_t> target = selected_position();
     std::optional<editor::PlannedEdit> planned;
-    ListRows rows;
+    Rows rows;
     try {
         try {
             // A field that shows the notice of a held-back text saves that text;
@@ -125,7 +132,7 @@ bool App::cmd_save_one() {
         }
         // A form that holds what the entry holds changes nothing, and is
         // shown as saved all the same.
-        rows = planned ? _compute_rows(planned->entries_after()) : _current_rows();
+        rows = planned ? list_.rows_after(planned->entries_after()) : _current_rows();
     } catch (const std::exception& e) {
         dialogs_.show_error("エラー", std::string("一時保存できません。\n") + e.what());
         return false;
@@ -141,7 +148,7 @@ bool App::cmd_save_one() {
         form_model_.detach();
         form_.show();
     }
-    _update_edit_menu();
+    _after_songs_change();
     status(target ? "1曲を更新しました" : "1曲を追加しました");
     return true;
 }
@@ -170,11 +177,11 @@ void App::cmd_delete() {
     // The entry goes all the same; a list that cannot be built in its order
     // is emptied rather than left pointing at old positions.
     std::string list_failure;
-    ListRows rows = _rows_or_none(planned.entries_after(), list_failure);
+    Rows rows = list_.rows_after_or_none(planned.entries_after(), list_failure);
     doc_.commit(std::move(planned));
     // The row that took the deleted one's place, or the new last row.
     _show_rows(std::move(rows), *selected_row);
-    _update_edit_menu();
+    _after_songs_change();
     if (list_failure.empty()) {
         status("1曲を削除しました");
     } else {

@@ -63,9 +63,10 @@ void App::load_json(const std::string& path) {
     // The search's texts and the sorted order are made here, once, for the
     // keystrokes to come.
     editor::ListedOrder listed;
-    ListRows rows;
+    list_.pick_sort(_sort_item_shown());
+    Rows rows;
     try {
-        rows.positions = listed.positions(data, 0, search_var.get(), sort_key.get());
+        rows = listed.positions(data, 0, list_.search(), list_.sort());
     } catch (const std::exception& e) {
         // Every failure to open names the file, as the reader's own do.
         throw std::runtime_error(path + ": " + e.what());
@@ -75,11 +76,10 @@ void App::load_json(const std::string& path) {
     const std::size_t findings = editor::count_findings(data);
 
     doc_.replace(path, std::move(members.at("data_ver")), std::move(data));
-    listed.renumber(doc_.revision());
-    listed_order_ = std::move(listed);
+    list_.keep_order(std::move(listed), doc_.revision());
     duplicate_source_.reset();
     _show_rows(std::move(rows));
-    _update_edit_menu();
+    _after_songs_change();
     if (findings == 0) {
         status("読み込み完了");
     } else {

@@ -41,7 +41,7 @@ bool still_there(const std::string& path) {
 }  // namespace
 
 void App::_fill_recent_menu() {
-    if (recent_command_.empty()) {
+    if (actions_.open_recent.empty()) {
         commands_.push_back(tk_.command(
             [this](const std::vector<std::string>& args) {
                 try {
@@ -52,7 +52,7 @@ void App::_fill_recent_menu() {
                 return std::string();
             },
             1, 1, "path"));
-        recent_command_ = commands_.back().name();
+        actions_.open_recent = commands_.back().name();
     }
     const std::string& menu = paths.recent_menu;
     tk_.call({menu, "delete", "0", "end"});
@@ -65,7 +65,7 @@ void App::_fill_recent_menu() {
         // "1 path" to "8 path": the digit picks the item from the keyboard.
         tk_.call({menu, "add", "command", "-label", std::to_string(i + 1) + " " + recent[i],
                   "-underline", "0", "-state", still_there(recent[i]) ? "normal" : "disabled",
-                  "-command", tk::List{recent_command_, recent[i]}});
+                  "-command", tk::List{actions_.open_recent, recent[i]}});
     }
 }
 

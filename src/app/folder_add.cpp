@@ -50,10 +50,10 @@ bool App::_drop_folder(const std::vector<std::string>& dropped) {
 }
 
 void App::_add_songs_from_folder(const std::string& folder) {
-    if (folder_add_) {
+    if (tools_.folder_add) {
         _retire_folder_add();
     }
-    folder_add_ = std::make_unique<FolderAddWindow>(
+    tools_.folder_add = std::make_unique<FolderAddWindow>(
         tk_, kFolderAddWindow, folder, doc_.entries(), [this] { _add_found_songs(); },
         [this] { _retire_folder_add(); });
 }
@@ -61,13 +61,18 @@ void App::_add_songs_from_folder(const std::string& folder) {
 void App::_retire_folder_add() {
     // The window may be closing from inside one of its own commands: its
     // controls go now, the object that runs the command after it returns.
-    tk_.call({"destroy", folder_add_->path()});
-    retired_folder_adds_.push_back(std::move(folder_add_));
-    if (reap_timer_.empty()) {
-        reap_timer_ = tk_.call({"after", "idle", callback([this] {
-                                    reap_timer_.clear();
-                                    retired_folder_adds_.clear();
-                                })});
+    tk_.call({"destroy", tools_.folder_add->path()});
+    tools_.retired_folder_adds.push_back(std::move(tools_.folder_add));
+    if (tools_.reap_command.empty()) {
+        tools_.reap_command = callback(
+            [this] {
+                tools_.reap_timer.clear();
+                tools_.retired_folder_adds.clear();
+            },
+            tk::Entry::scheduled);
+    }
+    if (tools_.reap_timer.empty()) {
+        tools_.reap_timer = tk_.call({"after", "idle", tools_.reap_command});
     }
 }
 
@@ -76,7 +81,7 @@ void App::_add_found_songs() {
     if (!_may_replace_form()) {
         return;
     }
-    FolderAddWindow& window = *folder_add_;
+    FolderAddWindow& window = *tools_.folder_add;
     std::optional<editor::PlannedEdit> planned;
     std::size_t count = 0;
     try {
@@ -92,7 +97,7 @@ void App::_add_found_songs() {
         return;
     }
     std::string list_failure;
-    ListRows rows = _rows_or_none(planned->entries_after(), list_failure);
+    Rows rows = list_.rows_after_or_none(planned->entries_after(), list_failure);
     const editor::EditResult result = doc_.commit(std::move(*planned));
 
     log("[INFO] added " + std::to_string(count) + " songs from folder: " + window.folder());
@@ -108,7 +113,7 @@ void App::_add_found_songs() {
     }
     _retire_folder_add();
     _select_saved(std::move(rows), *result.position);
-    _update_edit_menu();
+    _after_songs_change();
     std::string text = std::to_string(count) + "曲を追加しました";
     if (!list_failure.empty()) {
         text += "（一覧を表示できません：" + list_failure + "）";

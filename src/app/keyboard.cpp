@@ -68,8 +68,8 @@ void App::_build_keyboard() {
     tk_.call({"menu", paths.field_menu, "-tearoff", "0"});
     const auto on_field = [this](const char* virtual_event) {
         return callback([this, virtual_event] {
-            if (tk_.call({"winfo", "exists", menu_field_}) == "1") {
-                tk_.call({"event", "generate", menu_field_, virtual_event});
+            if (tk_.call({"winfo", "exists", actions_.menu_field}) == "1") {
+                tk_.call({"event", "generate", actions_.menu_field, virtual_event});
             }
         });
     };
@@ -102,18 +102,11 @@ void App::_build_keyboard() {
         tk_.call({"bind", widget_class, right_button(tk_), tk::List{post_field, "%W", "%X", "%Y"}});
     }
 
-    // The row's menu: the commands on the selected song.
-    tk_.call({"menu", paths.row_menu, "-tearoff", "0"});
-    tk_.call({paths.row_menu, "add", "command", "-label", "削除(D)...", "-underline", "3",
-              "-accelerator", "Delete", "-command", callback([this] { cmd_delete(); })});
+    // The row's menu (built with the menus) opens over the row clicked.
     commands_.push_back(tk_.command(
         [this](const std::vector<std::string>& args) {
-            try {
-                _post_row_menu(std::stoi(args.at(0)), std::stoi(args.at(1)), std::stoi(args.at(2)),
-                               std::stoi(args.at(3)));
-            } catch (const std::exception& e) {
-                log(std::string("[ERROR] ") + e.what());
-            }
+            _post_row_menu(std::stoi(args.at(0)), std::stoi(args.at(1)), std::stoi(args.at(2)),
+                           std::stoi(args.at(3)));
             return std::string();
         },
         4, 4, "x y rootx rooty"));
@@ -189,7 +182,7 @@ void App::_search_to_list() {
 }
 
 void App::_post_field_menu(const std::string& field, int x, int y) {
-    menu_field_ = field;
+    actions_.menu_field = field;
     tk_.call({"focus", field});
     // A field that takes no typing offers no cut and no paste.
     const bool editable = tk_.call({field, "cget", "-state"}) == "normal";

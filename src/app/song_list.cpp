@@ -14,22 +14,14 @@
 
 namespace mde {
 
-namespace {
-
-constexpr const char* kSortChoices[] = {"song_id_昇順", "song_id_降順", "title_昇順",
-                                        "title_降順",   "artist_昇順",  "artist_降順"};
-
-}  // namespace
-
 void App::_build_sort_and_search() {
     tk_.call({"ttk::label", paths.sort_label, "-text", "並び替え"});
     tk_.call({"pack", paths.sort_label, "-side", "left"});
+    std::vector<std::string> items(editor::SORT_ITEMS.begin(), editor::SORT_ITEMS.end());
     tk_.call({"ttk::combobox", paths.sort_combo, "-state", "readonly", "-width", "18", "-values",
-              tk::List(std::vector<std::string>(std::begin(kSortChoices), std::end(kSortChoices))),
-              "-textvariable", sort_key.name()});
+              tk::List(items), "-textvariable", sort_key.name()});
     tk_.call({"pack", paths.sort_combo, "-side", "left", "-padx", "6"});
     // A pick rebuilds the list, also when it picks the item already shown.
-    listed_sort_ = sort_key.get();
     tk_.call({"bind", paths.sort_combo, "<<ComboboxSelected>>",
               callback([this] { _on_sort_picked(); })});
     tk_.call({"ttk::label", paths.search_label, "-text", "検索"});
@@ -42,14 +34,14 @@ void App::_build_sort_and_search() {
     tk_.call({"pack", paths.count_label, "-side", "left", "-padx", editor::scaled_distance(8)});
     search_var.on_change([this](const std::string& text) { _on_search_changed(text); });
     // Written outside the variable's trace, where the field sees the write.
-    search_revert_command_ = callback([this] {
-        search_written_by_program_ = true;
-        search_var.set(listed_search_);
-        search_written_by_program_ = false;
+    search_field_.revert_command = callback([this] {
+        search_field_.written_by_program = true;
+        search_var.set(list_.search());
+        search_field_.written_by_program = false;
     });
     // Cuts a search longer than the field holds, once the field's own write
     // is over, so that the field shows the cut text too; the list waits for it.
-    search_cut_command_ = callback([this] {
+    search_field_.cut_command = callback([this] {
         const std::optional<std::string> cut =
             editor::cut_to_characters(search_var.get(), editor::kSearchCharacters);
         if (cut) {
@@ -65,42 +57,31 @@ void App::_build_sort_and_search() {
 void App::_build_song_list() {
     list_view_.build(paths.list_pane, [this] { on_select(); });
     // Delete asks as the button "曲データの削除" does.
-    tk_.call({"bind", paths.listbox, "<Delete>", callback([this] { cmd_delete(); })});
+    tk_.call({"bind", paths.listbox, "<Delete>", _action_command(editor::Action::delete_song)});
 }
 
-App::ListRows App::_compute_rows(std::span<const json::Value* const> view) {
-    ListRows rows;
-    rows.positions = editor::list_positions(view, search_var.get(), sort_key.get());
-    return rows;
+std::size_t App::_sort_item_shown() {
+    // -1 for a text that is none of the items (the one at start).
+    const int item = std::stoi(tk_.call({paths.sort_combo, "current"}));
+    return item < 0 ? editor::SORT_ITEMS.size() : static_cast<std::size_t>(item);
 }
 
-App::ListRows App::_current_rows() {
-    ListRows rows;
-    rows.positions =
-        listed_order_.positions(doc_.entries(), doc_.revision(), search_var.get(), sort_key.get());
-    return rows;
+App::Rows App::_current_rows() {
+    return list_.rows_now(doc_.entries(), doc_.revision());
 }
 
-App::ListRows App::_rows_or_none(std::span<const json::Value* const> view, std::string& failure) {
-    try {
-        return _compute_rows(view);
-    } catch (const std::exception& e) {
-        failure = e.what();
-        return {};
-    }
-}
-
-void App::_show_rows(ListRows rows, std::size_t selected_row) {
-    filtered_indices_ = std::move(rows.positions);
+void App::_show_rows(Rows rows, std::size_t selected_row) {
+    list_.show(std::move(rows));
+    const std::vector<std::size_t>& shown = list_.rows();
     tk_.call({paths.count_label, "configure", "-text",
-              editor::song_count_text(filtered_indices_.size(), doc_.entries().size())});
+              editor::song_count_text(shown.size(), doc_.entries().size())});
     list_view_.show();
-    if (filtered_indices_.empty()) {
+    if (shown.empty()) {
         // The texts stay; the entry they came from may have moved or gone.
         form_model_.detach();
         return;
     }
-    list_view_.select_row(std::min(selected_row, filtered_indices_.size() - 1));
+    list_view_.select_row(std::min(selected_row, shown.size() - 1));
     // Delivered at once, so the form shows the row when the rebuild returns.
     _load_selected();
 }
@@ -142,52 +123,50 @@ void App::on_select() {
         }
     }
     // A kept edit rebuilt the list: the row picked is found again by its song.
-    const auto row = std::find(filtered_indices_.begin(), filtered_indices_.end(), *position);
-    if (row != filtered_indices_.end()) {
-        list_view_.select_row(static_cast<std::size_t>(row - filtered_indices_.begin()));
+    if (const std::optional<std::size_t> row = list_.row_of(*position)) {
+        list_view_.select_row(*row);
     }
     _load_selected();
 }
 
 void App::_reselect_form_song() {
     const std::optional<std::size_t> source = form_model_.source();
-    const auto row = source ? std::find(filtered_indices_.begin(), filtered_indices_.end(), *source)
-                            : filtered_indices_.end();
-    if (row == filtered_indices_.end()) {
-        list_view_.clear_selection();
+    const std::optional<std::size_t> row = source ? list_.row_of(*source) : std::nullopt;
+    if (row) {
+        list_view_.select_row(*row);
     } else {
-        list_view_.select_row(static_cast<std::size_t>(row - filtered_indices_.begin()));
+        list_view_.clear_selection();
     }
 }
 
 void App::_on_search_changed(const std::string& text) {
-    if (search_written_by_program_ || text == listed_search_) {
+    if (search_field_.written_by_program || text == list_.search()) {
         return;
     }
     if (editor::cut_to_characters(text, editor::kSearchCharacters)) {
-        tk_.call({"after", "idle", search_cut_command_});
+        tk_.call({"after", "idle", search_field_.cut_command});
         return;
     }
     if (!_may_replace_form()) {
         // The field shows a write only from outside this trace.
-        tk_.call({"after", "idle", search_revert_command_});
+        tk_.call({"after", "idle", search_field_.revert_command});
         return;
     }
-    search_history_.record(listed_search_, text, editor::TextHistory::Kind::key);
-    listed_search_ = text;
+    list_.search_history().record(list_.search(), text, editor::TextHistory::Kind::key);
+    list_.set_search(text);
     _refresh_list_quietly();
 }
 
 void App::_on_sort_picked() {
     if (!_may_replace_form()) {
-        sort_key.set(listed_sort_);
+        sort_key.set(list_.sort_text());
         return;
     }
-    listed_sort_ = sort_key.get();
+    list_.pick_sort(_sort_item_shown());
     // The song being edited stays selected and in view when it is listed.
     const std::optional<std::size_t> editing = form_model_.source();
     try {
-        ListRows rows = _current_rows();
+        Rows rows = _current_rows();
         if (editing) {
             _select_saved(std::move(rows), *editing);
         } else {
@@ -202,10 +181,8 @@ void App::after_save_refresh_select(std::size_t saved_position) {
     _select_saved(_current_rows(), saved_position);
 }
 
-void App::_select_saved(ListRows rows, std::size_t saved_position) {
-    const auto row = std::find(rows.positions.begin(), rows.positions.end(), saved_position);
-    const std::size_t selected_row =
-        row != rows.positions.end() ? static_cast<std::size_t>(row - rows.positions.begin()) : 0;
+void App::_select_saved(Rows rows, std::optional<std::size_t> saved_position) {
+    const std::size_t selected_row = editor::row_to_select(rows, saved_position).value_or(0);
     _show_rows(std::move(rows), selected_row);
     update_next_id_label();
 }
@@ -215,10 +192,10 @@ void App::cmd_sort_by_id() {
         return;
     }
     std::optional<editor::PlannedEdit> planned;
-    ListRows rows;
+    Rows rows;
     try {
         planned = doc_.plan_sort_by_id();
-        rows = _compute_rows(planned->entries_after());
+        rows = list_.rows_after(planned->entries_after());
     } catch (const std::exception& e) {
         log(std::string("[ERROR] sort_by_id failed: ") + e.what());
         dialogs_.show_error("エラー", std::string("並び替えに失敗しました。\n") + e.what());
@@ -228,7 +205,7 @@ void App::cmd_sort_by_id() {
     if (!planned->moves_nothing()) {
         doc_.commit(std::move(*planned));
         _show_rows(std::move(rows));
-        _update_edit_menu();
+        _after_songs_change();
     }
     status("song_idで並び替えました");
     log("[INFO] sort by song_id");
@@ -240,7 +217,7 @@ void App::cmd_undo() {
     }
     editor::PlannedEdit planned = doc_.plan_undo();
     std::string list_failure;
-    ListRows rows = _rows_or_none(planned.entries_after(), list_failure);
+    Rows rows = list_.rows_after_or_none(planned.entries_after(), list_failure);
     const editor::EditResult result = doc_.commit(std::move(planned));
     _show_switched(std::move(rows), result, list_failure, "元に戻しました：");
 }
@@ -251,20 +228,15 @@ void App::cmd_redo() {
     }
     editor::PlannedEdit planned = doc_.plan_redo();
     std::string list_failure;
-    ListRows rows = _rows_or_none(planned.entries_after(), list_failure);
+    Rows rows = list_.rows_after_or_none(planned.entries_after(), list_failure);
     const editor::EditResult result = doc_.commit(std::move(planned));
     _show_switched(std::move(rows), result, list_failure, "やり直しました：");
 }
 
-void App::_show_switched(ListRows rows, const editor::EditResult& result,
+void App::_show_switched(Rows rows, const editor::EditResult& result,
                          const std::string& list_failure, std::string_view what) {
-    if (result.position) {
-        _select_saved(std::move(rows), *result.position);
-    } else {
-        _show_rows(std::move(rows));
-        update_next_id_label();
-    }
-    _update_edit_menu();
+    _select_saved(std::move(rows), result.position);
+    _after_songs_change();
     std::string text = std::string(what) + result.description;
     if (!list_failure.empty()) {
         text += "（一覧を表示できません：" + list_failure + "）";

@@ -8,7 +8,7 @@
 namespace mde {
 
 void App::_add_tooltips() {
-    startup_timer_.clear();
+    start_.timer.clear();
     // The window is laid out and drawn before a database is read: a start
     // slower than the step's delay (as under Windows) would otherwise read it
     // into a window whose controls are not yet on the screen, where the
@@ -23,12 +23,12 @@ void App::_add_tooltips() {
     // A database named on the command line is opened as the open command
     // opens it, in place of the last one.
     std::optional<std::string> last_json;
-    if (start_path_ && user_work) {
+    if (start_.path && user_work) {
         log("[INFO] database named at start not opened: the songs were changed or a database "
             "was opened before start-up ended: " +
-            *start_path_);
-    } else if (start_path_) {
-        _open_path(*start_path_);
+            *start_.path);
+    } else if (start_.path) {
+        _open_path(*start_.path);
     } else {
         last_json = configured_last_json();
     }
@@ -54,7 +54,7 @@ void App::_add_tooltips() {
         }
     }
     log("[INFO] App started");
-    startup_done_ = true;
+    start_.done = true;
 }
 
 }  // namespace mde

@@ -32,16 +32,16 @@ void App::_undo_key(bool redo) {
             return;
         }
     } else if (focus == paths.search_entry &&
-               (redo ? search_history_.can_redo() : search_history_.can_undo())) {
+               (redo ? list_.search_history().can_redo() : list_.search_history().can_undo())) {
         if (!_may_replace_form()) {
             return;
         }
-        const std::string text =
-            redo ? search_history_.redo(listed_search_) : search_history_.undo(listed_search_);
-        search_written_by_program_ = true;
+        const std::string text = redo ? list_.search_history().redo(list_.search())
+                                      : list_.search_history().undo(list_.search());
+        search_field_.written_by_program = true;
         search_var.set(text);
-        search_written_by_program_ = false;
-        listed_search_ = text;
+        search_field_.written_by_program = false;
+        list_.set_search(text);
         _refresh_list_quietly();
         return;
     }

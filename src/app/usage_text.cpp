@@ -52,6 +52,6 @@ const char* const USAGE_TEXT =
     "  Tab、Shift+Tab      検索 → 並び替え → 一覧 → フォームの欄（上から順に）→ ボタン\n"
     "  Ctrl+X、Ctrl+C、Ctrl+V  （入力欄で）切り取り・コピー・貼り付け\n"
     "  右クリック          入力欄：切り取り・コピー・貼り付け・すべて選択\n"
-    "                      一覧：その曲を選んで削除\n";
+    "                      一覧：その曲を選んで削除・曲を複製\n";
 
 }  // namespace mde

@@ -19,9 +19,10 @@ void App::cmd_usage() {
     tk_.call({"wm", "transient", window, "."});
     const std::string scroll = window + ".scroll";
     const std::string close = window + ".close";
-    tk_.call({"ttk::button", close, "-text", "閉じる", "-command", callback([this] {
-                  tk_.call({"destroy", paths.usage_window});
-              })});
+    // A plain Tcl script: the window opens again and again, and a C++
+    // command made for each would outlive it.
+    const tk::List destroy{"destroy", window};
+    tk_.call({"ttk::button", close, "-text", "閉じる", "-command", destroy});
     tk_.call({"pack", close, "-side", "bottom", "-anchor", "e", "-padx", editor::scaled_distance(8),
               "-pady", editor::scaled_distance(8)});
     tk_.call({"ttk::scrollbar", scroll, "-orient", "vertical", "-command",
@@ -34,9 +35,7 @@ void App::cmd_usage() {
     tk_.call({paths.usage_text, "insert", "end", USAGE_TEXT});
     // Read-only, but its text can still be selected and copied.
     tk_.call({paths.usage_text, "configure", "-state", "disabled"});
-    tk_.call({"bind", window, "<Escape>", callback([this] {
-                  tk_.call({"destroy", paths.usage_window});
-              })});
+    tk_.call({"bind", window, "<Escape>", destroy});
     tk_.call({"focus", paths.usage_text});
 }
 

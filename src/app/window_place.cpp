@@ -22,8 +22,8 @@ constexpr const char* kSaveDelayMs = "500";
 
 void App::_restore_window_place(const std::vector<editor::Area>& monitors, editor::Point pointer) {
     const WindowSettings saved = configured_window();
-    saved_divider_ = saved.divider;
-    saved_list_column_ = saved.list_column;
+    place_.saved_divider = saved.divider;
+    place_.saved_list_column = saved.list_column;
     std::optional<editor::Placement> remembered;
     if (saved.geometry) {
         remembered = editor::parse_geometry(*saved.geometry);
@@ -36,7 +36,7 @@ void App::_restore_window_place(const std::vector<editor::Area>& monitors, edito
     // window's own area: the room the sizes left for them is shared out
     // above and below.
     const editor::Placement placement =
-        editor::start_placement(remembered, monitors, pointer, window_sizes_,
+        editor::start_placement(remembered, monitors, pointer, place_.sizes,
                                 editor::SCREEN_MARGIN_HEIGHT + _menu_bar_height());
     tk_.call(
         {"wm", "geometry", ".", editor::geometry_text(placement.size, placement.x, placement.y)});
@@ -47,9 +47,9 @@ void App::_restore_window_place(const std::vector<editor::Area>& monitors, edito
     tags.insert(tags.begin() + 1, kPlaceTag);
     tk_.call({"bindtags", ".", tk::List(tags)});
     // Made once: every move and resize reschedules the same command.
-    save_place_command_ = callback(
+    place_.save_command = callback(
         [this] {
-            place_timer_.clear();
+            place_.timer.clear();
             _save_window_place();
         },
         tk::Entry::scheduled);
@@ -78,13 +78,13 @@ void App::_set_maximized() {
 }
 
 void App::_save_window_place_later() {
-    if (!divider_placed_) {
+    if (!place_.divider_placed) {
         return;  // still laying out the first time
     }
-    if (!place_timer_.empty()) {
-        tk_.call({"after", "cancel", place_timer_});
+    if (!place_.timer.empty()) {
+        tk_.call({"after", "cancel", place_.timer});
     }
-    place_timer_ = tk_.call({"after", kSaveDelayMs, save_place_command_});
+    place_.timer = tk_.call({"after", kSaveDelayMs, place_.save_command});
 }
 
 std::string App::_window_place_text() {
@@ -95,10 +95,10 @@ std::string App::_window_place_text() {
 
 void App::_save_window_place() {
     const std::string place = _window_place_text();
-    if (place == saved_place_) {
+    if (place == place_.saved) {
         return;
     }
-    saved_place_ = place;
+    place_.saved = place;
     const bool maximized = _maximized();
     // A maximized window keeps the place it is restored to.
     remember_window(

@@ -19,104 +19,57 @@ constexpr const char* kStartupDelayMs = "200";
 }  // namespace
 
 void App::_build_menu() {
+    using editor::Action;
     const std::string& menubar = paths.menubar;
-    const std::string& file_menu = paths.file_menu;
-    const std::string& edit_menu = paths.edit_menu;
     tk_.call({"menu", menubar, "-tearoff", "0"});
-    tk_.call({"menu", file_menu, "-tearoff", "0"});
-    tk_.call({menubar, "add", "cascade", "-label", "ファイル(F)", "-underline",
-              mnemonic_index("ファイル(F)"), "-menu", file_menu});
-    const std::string open = callback([this] { cmd_open(); });
-    const std::string save = callback([this] { cmd_save(); });
-    tk_.call({file_menu, "add", "command", "-label", "開く(O)...", "-underline",
-              mnemonic_index("開く(O)..."), "-accelerator", "Ctrl+O", "-command", open});
-    tk_.call({file_menu, "add", "command", "-label", "保存(S)", "-underline",
-              mnemonic_index("保存(S)"), "-accelerator", "Ctrl+S", "-command", save});
-    tk_.call({file_menu, "add", "command", "-label", "名前を付けて保存(A)...", "-underline",
-              mnemonic_index("名前を付けて保存(A)..."), "-accelerator", "Ctrl+Shift+S", "-command",
-              callback([this] { cmd_save_as(); })});
+    // The items' states follow the songs and the selection; a menu about to
+    // open brings them up to date (the selection changes without a word).
+    const std::string update = callback([this] { _update_actions(); });
+    const auto cascade = [&](const std::string& menu, const char* label) {
+        tk_.call({"menu", menu, "-tearoff", "0", "-postcommand", update});
+        tk_.call({menubar, "add", "cascade", "-label", label, "-underline", mnemonic_index(label),
+                  "-menu", menu});
+    };
+    const std::string& file_menu = paths.file_menu;
+    cascade(file_menu, "ファイル(F)");
+    for (Action action : {Action::open, Action::save, Action::save_as}) {
+        _add_action_item(file_menu, action);
+    }
     tk_.call({"menu", paths.recent_menu, "-tearoff", "0", "-postcommand",
               callback([this] { _fill_recent_menu(); })});
     tk_.call({file_menu, "add", "cascade", "-label", "最近使ったファイル(R)", "-underline",
               mnemonic_index("最近使ったファイル(R)"), "-menu", paths.recent_menu});
     _fill_recent_menu();
-    const std::string add_folder = callback([this] { cmd_add_bms_folder(); });
-    tk_.call({file_menu, "add", "command", "-label", "BMSフォルダから曲を追加(B)…", "-underline",
-              mnemonic_index("BMSフォルダから曲を追加(B)…"), "-command", add_folder});
+    _add_action_item(file_menu, Action::add_folder);
     tk_.call({file_menu, "add", "separator"});
-    const std::string quit = callback([this] { cmd_quit(); });
-    tk_.call({file_menu, "add", "command", "-label", "終了(X)", "-underline",
-              mnemonic_index("終了(X)"), "-command", quit});
-    tk_.call({"menu", edit_menu, "-tearoff", "0"});
-    tk_.call({menubar, "add", "cascade", "-label", "編集(E)", "-underline",
-              mnemonic_index("編集(E)"), "-menu", edit_menu});
-    const std::string undo = callback([this] { cmd_undo(); });
-    const std::string redo = callback([this] { cmd_redo(); });
-    tk_.call({edit_menu, "add", "command", "-label", "元に戻す(U)", "-underline",
-              mnemonic_index("元に戻す(U)"), "-accelerator", "Ctrl+Z", "-command", undo});
-    tk_.call({edit_menu, "add", "command", "-label", "やり直し(R)", "-underline",
-              mnemonic_index("やり直し(R)"), "-accelerator", "Ctrl+Y", "-command", redo});
-    _build_tool_menus();
-    _update_edit_menu();
-    tk_.call({"menu", paths.help_menu, "-tearoff", "0"});
-    tk_.call({menubar, "add", "cascade", "-label", "ヘルプ(H)", "-underline",
-              mnemonic_index("ヘルプ(H)"), "-menu", paths.help_menu});
-    tk_.call({paths.help_menu, "add", "command", "-label", "使い方(H)", "-underline",
-              mnemonic_index("使い方(H)"), "-accelerator", "F1", "-command",
-              callback([this] { cmd_usage(); })});
-    tk_.call({paths.help_menu, "add", "command", "-label", "バージョン情報(A)...", "-underline",
-              mnemonic_index("バージョン情報(A)..."), "-command",
-              callback([this] { cmd_about(); })});
+    _add_action_item(file_menu, Action::quit);
+
+    cascade(paths.edit_menu, "編集(E)");
+    _add_action_item(paths.edit_menu, Action::undo);
+    _add_action_item(paths.edit_menu, Action::redo);
+    tk_.call({paths.edit_menu, "add", "separator"});
+    _add_action_item(paths.edit_menu, Action::duplicate);
+    _add_action_item(paths.edit_menu, Action::bulk_change);
+
+    cascade(paths.tools_menu, "ツール(T)");
+    _add_action_item(paths.tools_menu, Action::check_database);
+
+    cascade(paths.help_menu, "ヘルプ(H)");
+    _add_action_item(paths.help_menu, Action::usage);
+    _add_action_item(paths.help_menu, Action::about);
+
+    // A list row's menu: the commands on the selected song.
+    tk_.call({"menu", paths.row_menu, "-tearoff", "0", "-postcommand", update});
+    _add_action_item(paths.row_menu, Action::delete_song);
+    _add_action_item(paths.row_menu, Action::duplicate);
+
     tk_.call({".", "configure", "-menu", menubar});
     // The window manager's close button asks like "終了".
-    tk_.call({"wm", "protocol", ".", "WM_DELETE_WINDOW", quit});
-    // The accelerator texts are only labels; these bindings make the keys
-    // work whichever control has the focus. The letters mean the same in
-    // either case (Shift or Caps Lock), but for s and z: with Shift they are
-    // save as and redo.
-    // While a modal dialog holds the grab they do nothing (_key_callback).
-    const std::string open_key = _key_callback([this] { cmd_open(); });
-    const std::string new_key = _key_callback([this] { cmd_new(); });
-    const std::string find_key = _key_callback([this] { _focus_search(); });
-    const std::string usage_key = _key_callback([this] { cmd_usage(); });
-    const std::string redo_key = _key_callback([this] { _undo_key(true); });
-    const std::pair<const char*, const std::string*> keys[] = {
-        {"<Control-o>", &open_key}, {"<Control-O>", &open_key}, {"<Control-n>", &new_key},
-        {"<Control-N>", &new_key},  {"<F1>", &usage_key},       {"<Control-f>", &find_key},
-        {"<Control-F>", &find_key}, {"<Control-y>", &redo_key}, {"<Control-Y>", &redo_key}};
-    for (const auto& [event, command] : keys) {
-        tk_.call({"bind", "all", event, *command});
-    }
-    _bind_shifted_key(
-        's', [this] { cmd_save(); }, [this] { cmd_save_as(); });
-    _bind_shifted_key(
-        'z', [this] { _undo_key(false); }, [this] { _undo_key(true); });
-}
-
-// Caps Lock gives Z without Shift, and Shift with Caps Lock gives z: the
-// Shift bit of the key's state tells the two commands apart, not the letter.
-void App::_bind_shifted_key(char letter, std::function<void()> plain,
-                            std::function<void()> shifted) {
-    constexpr int kShiftBit = 1;
-    commands_.push_back(tk_.command(
-        [this, plain = std::move(plain),
-         shifted = std::move(shifted)](const std::vector<std::string>& args) {
-            if (tk_.call({"grab", "current"}).empty()) {
-                if ((std::stoi(args.at(0)) & kShiftBit) != 0) {
-                    shifted();
-                } else {
-                    plain();
-                }
-            }
-            return std::string();
-        },
-        1, 1, "state"));
-    const char lower[] = {letter, '\0'};
-    const char upper[] = {static_cast<char>(letter - 'a' + 'A'), '\0'};
-    for (const char* key : {lower, upper}) {
-        tk_.call({"bind", "all", std::string("<Control-") + key + ">",
-                  tk::List{commands_.back().name(), "%s"}});
-    }
+    tk_.call({"wm", "protocol", ".", "WM_DELETE_WINDOW", _action_command(Action::quit)});
+    // The accelerator texts are only labels: these bindings make the keys
+    // work whichever control has the focus.
+    _bind_action_keys();
+    _update_actions();
 }
 
 void App::_focus_search() {
@@ -125,17 +78,9 @@ void App::_focus_search() {
     tk_.call({paths.search_entry, "icursor", "end"});
 }
 
-// The items name the change they would take back or make again.
-void App::_update_edit_menu() {
-    const auto item = [this](const char* index, bool can, const char* plain, const char* verb,
-                             const std::function<std::string()>& name) {
-        const std::string label = can ? std::string(verb) + "：" + name() : std::string(plain);
-        tk_.call({paths.edit_menu, "entryconfigure", index, "-state", can ? "normal" : "disabled",
-                  "-label", label, "-underline", can ? "-1" : mnemonic_index(plain)});
-    };
-    item("0", doc_.can_undo(), "元に戻す(U)", "元に戻す", [this] { return doc_.undo_name(); });
-    item("1", doc_.can_redo(), "やり直し(R)", "やり直し", [this] { return doc_.redo_name(); });
-    // Called after every change of the songs: the check's window follows them.
+void App::_after_songs_change() {
+    _update_actions();
+    // The check's window follows the songs.
     _recheck_if_open();
     _update_file_state();
 }
@@ -173,7 +118,7 @@ void App::_build_ui() {
     tk_.call({"pack", paths.top_bar, "-side", "top", "-fill", "x", "-padx", px(8), "-pady", px(4)});
     _build_sort_and_search();
     tk_.call({"ttk::button", paths.btn_open, "-text", "JSONを開く...", "-command",
-              callback([this] { cmd_open(); })});
+              _action_command(editor::Action::open)});
     tk_.call({"pack", paths.btn_open, "-side", "right"});
 
     // Status bar, packed before the main area so that it keeps its line at
@@ -184,7 +129,7 @@ void App::_build_ui() {
         {"ttk::label", paths.status_label, "-textvariable", status_var.name(), "-anchor", "w"});
     tk_.call({"pack", paths.status_label, "-side", "left", "-padx", px(8), "-pady", px(4)});
     tk_.call({"ttk::button", paths.open_log_btn, "-text", "ログを開く", "-command",
-              callback([this] { open_log(); })});
+              _action_command(editor::Action::open_log)});
     tk_.call({"pack", paths.open_log_btn, "-side", "right", "-padx", px(8)});
     // Left of the log button: which file is open, and whether the songs
     // differ from it.
@@ -211,15 +156,15 @@ void App::_build_ui() {
     _fit_form_canvas();
     _bind_form_wheel();
 
-    startup_timer_ = tk_.call({"after", kStartupDelayMs,
-                               callback(
-                                   [this] {
-                                       _add_tooltips();
-                                       // The start-up step changes the
-                                       // hint's text.
-                                       _fit_form_canvas();
-                                   },
-                                   tk::Entry::scheduled)});
+    start_.timer = tk_.call({"after", kStartupDelayMs,
+                             callback(
+                                 [this] {
+                                     _add_tooltips();
+                                     // The start-up step changes the
+                                     // hint's text.
+                                     _fit_form_canvas();
+                                 },
+                                 tk::Entry::scheduled)});
 }
 
 void App::_make_form_scroll() {
@@ -344,11 +289,11 @@ void App::fit_window(editor::Size screen) {
     const double scaling = std::stod(tk_.call({"tk", "scaling"}));
     const editor::WindowSizes sizes = editor::window_sizes(
         {1200, 720}, {1000, 640}, content, scaling, {screen.width, screen.height - menu_height});
-    window_sizes_ = sizes;
+    place_.sizes = sizes;
     tk_.call({"wm", "minsize", ".", std::to_string(sizes.minimum.width),
               std::to_string(sizes.minimum.height)});
     tk_.call({"wm", "geometry", ".", editor::geometry_text(sizes.initial)});
-    divider_placed_ = false;
+    place_.divider_placed = false;
     tk_.call({"bind", paths.main_pane, "<Configure>", callback([this] { _place_divider(); })});
 }
 
@@ -372,13 +317,13 @@ void App::_place_divider() {
     const int list_needs = number_of(tk_, {"winfo", "reqwidth", paths.list_pane});
     const int pad = number_of(tk_, {"winfo", "pixels", ".", px(8)});
     const int room_for_list = width - pad - form_needs;
-    if (divider_placed_) {
+    if (place_.divider_placed) {
         // Windows reports a <Configure> at every layout pass, the size
         // changed or not: only a new width moves the divider.
-        if (width == divider_pane_width_) {
+        if (width == place_.divider_pane_width) {
             return;
         }
-        divider_pane_width_ = width;
+        place_.divider_pane_width = width;
         const int position = std::stoi(tk_.call({paths.main_pane, "sashpos", "0"}));
         if (position > room_for_list && position > list_needs) {
             tk_.call({paths.main_pane, "sashpos", "0",
@@ -386,22 +331,24 @@ void App::_place_divider() {
         }
         return;
     }
-    divider_placed_ = true;
-    divider_pane_width_ = width;
+    place_.divider_placed = true;
+    place_.divider_pane_width = width;
     // Where the form cannot have its width anyway (a small screen: it
     // scrolls), the list still keeps the width it asks for.
     int position = std::max(std::min(width / 3, room_for_list), std::min(width / 3, list_needs));
     // The remembered divider, when it leaves the form its width.
-    if (saved_divider_ && *saved_divider_ > 0 && *saved_divider_ <= room_for_list) {
-        position = *saved_divider_;
+    if (place_.saved_divider && *place_.saved_divider > 0 &&
+        *place_.saved_divider <= room_for_list) {
+        position = *place_.saved_divider;
     }
     tk_.call({paths.main_pane, "sashpos", "0", std::to_string(position)});
     // The remembered divider between the list's columns: the artist
     // column's width, when it leaves the id and title some room.
-    if (saved_list_column_ && *saved_list_column_ > 0 && *saved_list_column_ < position - pad) {
-        list_view_.set_artist_column_width(*saved_list_column_);
+    if (place_.saved_list_column && *place_.saved_list_column > 0 &&
+        *place_.saved_list_column < position - pad) {
+        list_view_.set_artist_column_width(*place_.saved_list_column);
     }
-    saved_place_ = _window_place_text();
+    place_.saved = _window_place_text();
 }
 
 }  // namespace mde

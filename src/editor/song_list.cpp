@@ -159,8 +159,7 @@ std::vector<std::size_t> sorted_by_text(const std::vector<Taken>& taken, bool de
 
 template <typename EntryAt>
 std::vector<std::size_t> listed(std::size_t count, EntryAt entry_at, std::string_view search_text,
-                                std::string_view sort_key) {
-    const SortChoice choice = parse_sort_choice(sort_key);
+                                SortChoice choice) {
     const json::Value* ListedMembers::*sorted_by = &ListedMembers::song_id;
     if (choice.field == SortField::Title) {
         sorted_by = &ListedMembers::title;
@@ -196,23 +195,37 @@ std::string row_text(const json::Value& entry) {
 }
 
 std::vector<std::size_t> list_positions(const json::Array& entries, std::string_view search_text,
-                                        std::string_view sort_key) {
+                                        SortChoice sort) {
     return listed(
         entries.size(), [&](std::size_t i) -> const json::Value& { return entries[i]; },
-        search_text, sort_key);
+        search_text, sort);
+}
+
+std::vector<std::size_t> list_positions(std::span<const json::Value* const> entries,
+                                        std::string_view search_text, SortChoice sort) {
+    return listed(
+        entries.size(), [&](std::size_t i) -> const json::Value& { return *entries[i]; },
+        search_text, sort);
+}
+
+std::vector<std::size_t> list_positions(const json::Array& entries, std::string_view search_text,
+                                        std::string_view sort_key) {
+    return list_positions(entries, search_text, parse_sort_choice(sort_key));
 }
 
 std::vector<std::size_t> list_positions(std::span<const json::Value* const> entries,
                                         std::string_view search_text, std::string_view sort_key) {
-    return listed(
-        entries.size(), [&](std::size_t i) -> const json::Value& { return *entries[i]; },
-        search_text, sort_key);
+    return list_positions(entries, search_text, parse_sort_choice(sort_key));
 }
 
 std::vector<std::size_t> ListedOrder::positions(const json::Array& entries, std::uint64_t revision,
                                                 std::string_view search_text,
                                                 std::string_view sort_key) {
-    const SortChoice choice = parse_sort_choice(sort_key);
+    return positions(entries, revision, search_text, parse_sort_choice(sort_key));
+}
+
+std::vector<std::size_t> ListedOrder::positions(const json::Array& entries, std::uint64_t revision,
+                                                std::string_view search_text, SortChoice choice) {
     if (!kept_ || kept_->revision != revision) {
         kept_.reset();
         Kept kept;
@@ -229,13 +242,13 @@ std::vector<std::size_t> ListedOrder::positions(const json::Array& entries, std:
         kept_->order.reset();
         kept_->last.reset();
         try {
-            kept_->order = list_positions(entries, "", sort_key);
+            kept_->order = list_positions(entries, "", choice);
         } catch (const std::exception&) {
             // Worked out below without the order, failing there if it must.
         }
     }
     if (!kept_->order) {
-        return list_positions(entries, search_text, sort_key);
+        return list_positions(entries, search_text, choice);
     }
     const std::vector<std::size_t>& order = *kept_->order;
     const std::optional<std::string> key = search_key(search_text);
@@ -276,9 +289,7 @@ std::size_t ListedOrder::match_text_bytes() const noexcept {
 }
 
 std::vector<std::size_t> order_by_song_id(const json::Array& entries) {
-    return listed(
-        entries.size(), [&](std::size_t i) -> const json::Value& { return entries[i]; }, "",
-        "song_id_asc");
+    return list_positions(entries, "", SortChoice{});
 }
 
 }  // namespace mde::editor

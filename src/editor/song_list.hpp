@@ -39,6 +39,11 @@ std::vector<std::size_t> list_positions(const json::Array& entries, std::string_
 // not have yet: positions, and places in messages, index `entries`.
 std::vector<std::size_t> list_positions(std::span<const json::Value* const> entries,
                                         std::string_view search_text, std::string_view sort_key);
+// The same two for a sort already chosen.
+std::vector<std::size_t> list_positions(const json::Array& entries, std::string_view search_text,
+                                        SortChoice sort);
+std::vector<std::size_t> list_positions(std::span<const json::Value* const> entries,
+                                        std::string_view search_text, SortChoice sort);
 
 // list_positions() again and again over the same entries, as the search
 // text changes. While the entries stay as they are, every entry's
@@ -54,6 +59,8 @@ class ListedOrder {
     // the same entries.
     std::vector<std::size_t> positions(const json::Array& entries, std::uint64_t revision,
                                        std::string_view search_text, std::string_view sort_key);
+    std::vector<std::size_t> positions(const json::Array& entries, std::uint64_t revision,
+                                       std::string_view search_text, SortChoice sort);
 
     // The entries asked about last are now named `revision`: they were
     // moved, not changed.

@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
+#include "app/tkdnd_drop_backend.hpp"
 #include "support/tk/text.hpp"
 
 namespace {
@@ -61,19 +62,21 @@ TEST_F(BmsImportTest, EachTargetPicksTheFirstPathItsRuleLets) {
         {"list", "notes.txt", "missing.bms", "{braced}.BME", "dir with blank/a.bms", "other.bml"});
 
     // The drop area takes .bms, .bme and .bml without asking whether they exist.
-    app->_bms_handle_drop(tk.call({"list", "notes.txt", "{braced}.BME", "other.bml"}));
+    app->_bms_handle_drop(
+        mde::tkdnd_dropped_paths(tk.call({"list", "notes.txt", "{braced}.BME", "other.bml"})));
     EXPECT_EQ(fields(), (std::vector<std::string>{"Area Song", "Area Song", "G", "A"}));
     EXPECT_EQ(app->status_var.get(), "BMS情報を読み込みました：{braced}.BME");
 
     // The hint label takes only an existing .bms.
-    app->on_drop_files(drop);
+    app->on_drop_files(mde::tkdnd_dropped_paths(drop));
     EXPECT_EQ(fields(), (std::vector<std::string>{"Label Song", "Label Song", "G", "A"}));
     EXPECT_EQ(app->status_var.get(), "BMSからタイトル/ジャンル/アーティストを取り込みました");
 
     // Nothing passes: nothing happens.
     const std::size_t logged = log_messages().size();
-    app->on_drop_files(tk.call({"list", "missing.bms", "other.bml", "notes.txt"}));
-    app->_bms_handle_drop(tk.call({"list", "notes.txt", "x.bms.txt"}));
+    app->on_drop_files(
+        mde::tkdnd_dropped_paths(tk.call({"list", "missing.bms", "other.bml", "notes.txt"})));
+    app->_bms_handle_drop(mde::tkdnd_dropped_paths(tk.call({"list", "notes.txt", "x.bms.txt"})));
     EXPECT_EQ(log_messages().size(), logged);
 }
 
@@ -87,7 +90,7 @@ TEST_F(BmsImportTest, NonAsciiPathsArriveWholeEitherWay) {
     }
     for (const std::string& path : {std::string("譜面 café.bms"), as_bytes}) {
         app->form_view().var("title").set("");
-        app->on_drop_files(tk.call({"list", path}));
+        app->on_drop_files(mde::tkdnd_dropped_paths(tk.call({"list", path})));
         EXPECT_EQ(app->form_view().var("title").get(), "Unicode Path");
     }
 }
@@ -122,7 +125,7 @@ TEST_F(BmsImportTest, AChartThatCannotBeReadIsNotReportedAsRead) {
 
     std::filesystem::create_directory("folder.bms");
     logged = log_messages().size();
-    app->on_drop_files(tk.call({"list", "folder.bms"}));
+    app->on_drop_files(mde::tkdnd_dropped_paths(tk.call({"list", "folder.bms"})));
     messages = messages_since(logged);
     ASSERT_EQ(messages.size(), 5u);
     EXPECT_EQ(messages[0].rfind("[WARN] BMS parse failed: ", 0), 0u) << messages[0];

@@ -70,13 +70,13 @@ TEST_F(DataToolsTest, ACleanOpenSaysOnlyThatItLoaded) {
 TEST_F(DataToolsTest, TheToolsHaveTheirMenuEntries) {
     const std::string& edit = app->paths.edit_menu;
     EXPECT_EQ(tk.call({edit, "type", "2"}), "separator");
-    EXPECT_EQ(tk.call({edit, "entrycget", "3", "-label"}), "曲を複製(D)");
+    EXPECT_EQ(tk.call({edit, "entrycget", "3", "-label"}), "曲を複製(C)");
     EXPECT_EQ(tk.call({edit, "entrycget", "3", "-accelerator"}), "Ctrl+D");
     EXPECT_EQ(tk.call({edit, "entrycget", "4", "-label"}), "一括変更(B)...");
     EXPECT_EQ(tk.call({app->paths.menubar, "entrycget", "2", "-label"}), "ツール(T)");
     EXPECT_EQ(tk.call({app->paths.tools_menu, "entrycget", "0", "-label"}), "データの検査(C)...");
     for (const auto& [menu, index, letter] :
-         {std::tuple{edit, "3", "D"}, std::tuple{edit, "4", "B"},
+         {std::tuple{edit, "3", "C"}, std::tuple{edit, "4", "B"},
           std::tuple{app->paths.menubar, "2", "T"}, std::tuple{app->paths.tools_menu, "0", "C"}}) {
         const std::string label = tk.call({menu, "entrycget", index, "-label"});
         const std::string underline = tk.call({menu, "entrycget", index, "-underline"});
@@ -233,6 +233,24 @@ TEST_F(DataToolsTest, TheBulkChangeDialogAsksForTheKeyAndTheValue) {
     EXPECT_EQ(stored(1).at("volume"), json::Value(80));
 }
 
+// Dialogs and windows that open again and again make no Tcl command each
+// time: the interpreter's command table would only grow.
+TEST_F(DataToolsTest, WindowsOpenedAgainMakeNoNewCommands) {
+    open({added_song(1, "one")});
+    const auto open_and_close_all = [&] {
+        app->cmd_bulk_change();
+        tk.call({app->paths.bulk_dialog + ".body.bar.cancel", "invoke"});
+        app->cmd_usage();
+        tk.call({app->paths.usage_window + ".close", "invoke"});
+    };
+    open_and_close_all();
+    const std::size_t commands = tk::split_list(tk.call({"info", "commands"})).size();
+    for (int i = 0; i < 5; ++i) {
+        open_and_close_all();
+    }
+    EXPECT_EQ(tk::split_list(tk.call({"info", "commands"})).size(), commands);
+}
+
 TEST_F(DataToolsTest, ADuplicateKeepsTheSourcesHiddenAndForeignKeysAsACopy) {
     json::Value source = added_song(5, "source");
     source.as_object().set("texture_title", json::Value(3));
@@ -264,6 +282,23 @@ TEST_F(DataToolsTest, ADuplicateKeepsTheSourcesHiddenAndForeignKeysAsACopy) {
     add_song(10, "plain");
     EXPECT_EQ(stored(3).at("texture_title"), json::Value(0));
     EXPECT_FALSE(stored(3).contains("zz"));
+}
+
+// The list row's menu offers the commands on its song, greyed without one.
+TEST_F(DataToolsTest, TheRowMenuDuplicatesTheSelectedSong) {
+    open({added_song(1, "one"), added_song(2, "two")});
+    click(1);
+    const std::string& menu = app->paths.row_menu;
+    EXPECT_EQ(tk.call({menu, "entrycget", "1", "-label"}), "曲を複製(C)");
+    EXPECT_EQ(tk.call({menu, "entrycget", "1", "-accelerator"}), "Ctrl+D");
+    tk.call({menu, "invoke", "1"});
+    EXPECT_EQ(app->status_var.get(), "複製モード（必要項目を確認して『変更を一時保存』）");
+    EXPECT_EQ(app->form_view().var("title").get(), "two");
+    EXPECT_EQ(app->form_view().var("song_id").get(), "3");
+    // In duplicate mode no row is selected: the menu's commands have no song.
+    tk.call({"uplevel", "#0", tk.call({menu, "cget", "-postcommand"})});  // as posting it does
+    EXPECT_EQ(tk.call({menu, "entrycget", "0", "-state"}), "disabled");
+    EXPECT_EQ(tk.call({menu, "entrycget", "1", "-state"}), "disabled");
 }
 
 TEST_F(DataToolsTest, ControlDDuplicatesTheSelectedSong) {

@@ -58,13 +58,39 @@ TEST_F(EntryFormTest, FieldsHaveTheirLabelsAndTheBarItsButtons) {
     EXPECT_EQ(tk.call({app->paths.dnd_label, "cget", "-text"}),
               ".bms をドラッグ＆ドロップ（有効化されていません）");
     run_startup();
-    for (const mde::editor::FormField& field : mde::editor::FORM_FIELDS) {
-        const std::string path = app->paths.field_of(field.key);
-        EXPECT_EQ(tk.call({path, "cget", "-width"}), std::to_string(field.width));
-        EXPECT_EQ(tk.call({app->paths.label_of(field.key), "cget", "-text"}), field.key);
-        EXPECT_EQ(tk.call({path, "cget", "-textvariable"}), app->form_view().var(field.key).name());
+    tk.call({"update", "idletasks"});
+    // From the top: the ten song fields, a line, the ten levels; each label,
+    // which reads as its key, stands left of its field on the same line.
+    const std::vector<std::string> from_top{
+        "song_id",   "title",        "title_ascii", "genre",        "artist",
+        "font_idx",  "game_version", "volume",      "bga_filename", "bga_delay",
+        "SPB_level", "SPN_level",    "SPH_level",   "SPA_level",    "SPL_level",
+        "DPB_level", "DPN_level",    "DPH_level",   "DPA_level",    "DPL_level"};
+    const auto number = [&](const char* what, const std::string& widget) {
+        return std::stoi(tk.call({"winfo", what, widget}));
+    };
+    int above = -1;
+    for (const std::string& key : from_top) {
+        const std::string field = app->paths.field_of(key);
+        const std::string label = app->paths.label_of(key);
+        EXPECT_EQ(tk.call({label, "cget", "-text"}), key);
+        EXPECT_GT(number("y", field), above) << key;
+        EXPECT_LT(number("x", label) + number("width", label), number("x", field) + 1) << key;
+        EXPECT_LT(number("y", label), number("y", field) + number("height", field)) << key;
+        above = number("y", field);
+        if (key == "bga_delay") {
+            EXPECT_GT(number("y", app->paths.separator), above);
+            above = number("y", app->paths.separator);
+        }
+        // What is typed is what the form holds.
+        tk.call({field, "delete", "0", "end"});
+        tk.call({field, "insert", "0", "7"});
+        EXPECT_EQ(app->form_view().var(key).get(), "7") << key;
     }
-    EXPECT_EQ(tk.call({app->paths.e_song_id, "cget", "-width"}), "12");
+    // Texts get wide fields, numbers narrow ones.
+    EXPECT_GT(number("width", app->paths.e_title), 3 * number("width", app->paths.e_song_id));
+    EXPECT_GT(number("width", app->paths.e_song_id),
+              number("width", app->paths.field_of("SPB_level")));
     EXPECT_EQ(app->form_view().level_entries().size(), 10u);
     EXPECT_EQ(app->form_view().level_entries().front().first, "SPB_level");
     EXPECT_EQ(tk.call({app->paths.btn_new, "cget", "-text"}), "新規楽曲追加");

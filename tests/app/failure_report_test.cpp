@@ -23,8 +23,9 @@ class FailureReportTest : public AppTest {
         open({song(1, "one"), song(2, "two")});
     }
 
-    // Runs the script a binding of `tag` holds for `event`, its %-fields
-    // given as `fields`: as Tk would, with data that the handler refuses.
+    // Runs the script a binding of `tag` holds for `event`, the %-field of
+    // its word i given as fields[i - 1]: as Tk would, with data that the
+    // handler refuses.
     void run_binding(const std::string& tag, const std::string& event,
                      const std::vector<std::string>& fields) {
         std::vector<tk::Word> words;
@@ -37,7 +38,7 @@ class FailureReportTest : public AppTest {
 
 TEST_F(FailureReportTest, AHandlersExceptionIsLoggedShownAndTheEditorGoesOn) {
     run_binding("MdeFormWheel", "<MouseWheel>", {"not a number"});
-    run_binding("all", "<Control-z>", {"no state"});
+    run_binding("all", "<Control-z>", {"z", "no state"});  // the key's name, then its state
     const std::vector<mde::testing::AskedDialog> errors = dialogs.of_kind("error");
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].title, "エラー");

@@ -10,6 +10,7 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
+#include "app/tkdnd_drop_backend.hpp"
 #include "json/reader.hpp"
 #include "json/value.hpp"
 #include "support/paths.hpp"
@@ -168,15 +169,15 @@ TEST_F(FileMenuTest, ADroppedJsonOpensAsTheDatabase) {
         mde::path_to_utf8(std::filesystem::current_path() / mde::path_from_utf8("落とした.json"));
     write_file(dropped, database_text({song(7, "dropped")}));
     dialogs.yes_no_cancel_answers.push_back(Answer::Cancel);
-    app->_bms_handle_drop(tk.call({"list", dropped}));
+    app->_bms_handle_drop(mde::tkdnd_dropped_paths(tk.call({"list", dropped})));
     EXPECT_EQ(app->document().path(), "music_data.json");
     dialogs.yes_no_cancel_answers.push_back(Answer::No);
-    app->on_drop_files(tk.call({"list", dropped}));
+    app->on_drop_files(mde::tkdnd_dropped_paths(tk.call({"list", dropped})));
     EXPECT_EQ(app->document().path(), dropped);
     EXPECT_EQ(rows(), std::vector<std::string>{"7  dropped"});
     EXPECT_EQ(last_json(), dropped);
     // Other files are passed over.
-    app->_bms_handle_drop(tk.call({"list", "notes.txt"}));
+    app->_bms_handle_drop(mde::tkdnd_dropped_paths(tk.call({"list", "notes.txt"})));
     EXPECT_EQ(app->document().path(), dropped);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
+#include "app/tkdnd_drop_backend.hpp"
 #include "editor/text_form.hpp"
 
 namespace {
@@ -151,22 +152,22 @@ TEST_F(FolderAddTest, CancelAndACancelledDialogChangeNothing) {
 TEST_F(FolderAddTest, AFolderDroppedOnEitherTargetReadsItsSongs) {
     const std::string folder = tk.call({"list", root_text()});
     write_file("song.bme", chart("Dropped", "D", 2, "1"));
-    app->_bms_handle_drop(folder);
+    app->_bms_handle_drop(mde::tkdnd_dropped_paths(folder));
     wait_for_songs();
     EXPECT_EQ(app->folder_add()->folder(), root_text());
     tk.call({app->folder_add()->cancel_button(), "invoke"});
     tk.process_events();
 
-    app->on_drop_files(tk.call({"list", "missing.txt", root_text()}));
+    app->on_drop_files(mde::tkdnd_dropped_paths(tk.call({"list", "missing.txt", root_text()})));
     wait_for_songs();
     EXPECT_EQ(app->folder_add()->songs().size(), 3U);
     tk.call({app->folder_add()->cancel_button(), "invoke"});
     tk.process_events();
 
     // The hint label takes no .bme, yet a .bme passes a chart rule: nothing.
-    app->on_drop_files(tk.call({"list", "song.bme", root_text()}));
+    app->on_drop_files(mde::tkdnd_dropped_paths(tk.call({"list", "song.bme", root_text()})));
     EXPECT_EQ(app->folder_add(), nullptr);
-    app->_bms_handle_drop(tk.call({"list", root_text(), "song.bme"}));
+    app->_bms_handle_drop(mde::tkdnd_dropped_paths(tk.call({"list", root_text(), "song.bme"})));
     EXPECT_EQ(app->folder_add(), nullptr);
     EXPECT_EQ(app->form_view().var("title").get(), "Dropped");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,25 +76,46 @@ TEST_F(StartupTest, MenuHoldsTheFileCommands) {
     EXPECT_EQ(tk.call({menu, "entrycget", "4", "-label"}), "BMSフォルダから曲を追加(B)…");
     EXPECT_EQ(tk.call({menu, "type", "5"}), "separator");
     EXPECT_EQ(tk.call({menu, "entrycget", "6", "-label"}), "終了(X)");
-    // Alt and the letter in brackets picks each: the underline is under it.
-    const struct {
-        std::string menu;
-        std::string index;
-        std::string letter;
-    } mnemonics[] = {{app->paths.menubar, "0", "F"},
-                     {app->paths.menubar, "1", "E"},
-                     {menu, "0", "O"},
-                     {menu, "1", "S"},
-                     {menu, "2", "A"},
-                     {menu, "3", "R"},
-                     {menu, "4", "B"},
-                     {menu, "6", "X"},
-                     {app->paths.edit_menu, "0", "U"},
-                     {app->paths.edit_menu, "1", "R"}};
-    for (const auto& m : mnemonics) {
-        const std::string label = tk.call({m.menu, "entrycget", m.index, "-label"});
-        const std::string underline = tk.call({m.menu, "entrycget", m.index, "-underline"});
-        EXPECT_EQ(tk.call({"string", "index", label, underline}), m.letter) << label;
+    // Alt and the letter in brackets picks each item: in every menu the
+    // underline is under that letter, and no two items of a menu share it.
+    std::vector<std::string> menus{app->paths.menubar};
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        const std::string shown = menus[i];
+        std::set<std::string> letters;
+        const int last = std::stoi(tk.call({shown, "index", "end"}));
+        for (int item = 0; item <= last; ++item) {
+            const std::string index = std::to_string(item);
+            const std::string type = tk.call({shown, "type", index});
+            if (type == "separator") {
+                continue;
+            }
+            if (type == "cascade") {
+                menus.push_back(tk.call({shown, "entrycget", index, "-menu"}));
+            }
+            const std::string label = tk.call({shown, "entrycget", index, "-label"});
+            const std::size_t open = label.rfind('(');
+            if (open == std::string::npos || label.size() < open + 3 || label[open + 2] != ')') {
+                continue;  // "1 path" in the recent files, "（なし）"
+            }
+            const std::string underline = tk.call({shown, "entrycget", index, "-underline"});
+            const std::string letter = tk.call({"string", "index", label, underline});
+            EXPECT_EQ(letter, label.substr(open + 1, 1)) << label;
+            EXPECT_TRUE(letters.insert(letter).second) << shown << ": " << label;
+        }
+    }
+    EXPECT_GE(menus.size(), 6u);  // the bar, its four menus, the recent files
+    menus = {app->paths.row_menu, app->paths.field_menu};
+    for (const std::string& shown : menus) {
+        std::set<std::string> letters;
+        const int last = std::stoi(tk.call({shown, "index", "end"}));
+        for (int item = 0; item <= last; ++item) {
+            const std::string label = tk.call({shown, "entrycget", std::to_string(item), "-label"});
+            const std::string underline =
+                tk.call({shown, "entrycget", std::to_string(item), "-underline"});
+            const std::string letter = tk.call({"string", "index", label, underline});
+            EXPECT_EQ(label.substr(label.rfind('(') + 1, 1), letter) << label;
+            EXPECT_TRUE(letters.insert(letter).second) << shown << ": " << label;
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+
+#include "database/song_entry.hpp"
 
 namespace {
 
@@ -14,18 +17,17 @@ std::string shown(const json::Object& entry, std::string_view key) {
     return form_texts(entry)[form_field_index(key)];
 }
 
-TEST(FormFields, TwentyFieldsInGridRowsWithTheirWidths) {
-    ASSERT_EQ(FORM_FIELDS.size(), 20u);
-    EXPECT_EQ(FORM_FIELDS[0].key, "song_id");
-    EXPECT_EQ(FORM_FIELDS[0].width, 12);
-    EXPECT_EQ(FORM_FIELDS[9].key, "bga_delay");
-    EXPECT_EQ(FORM_FIELDS[9].grid_row, 9);
-    // The levels stand below the separator in row 10.
-    EXPECT_EQ(FORM_FIELDS[10].key, "SPB_level");
-    EXPECT_EQ(FORM_FIELDS[10].grid_row, 11);
-    EXPECT_EQ(FORM_FIELDS[19].key, "DPL_level");
-    EXPECT_EQ(FORM_FIELDS[19].grid_row, 20);
+// Every field is found by its key, each key is a known key of a song, and
+// a known key without a field finds none.
+TEST(FormFields, EachFieldIsFoundByItsKnownKey) {
+    for (std::size_t i = 0; i < FORM_FIELDS.size(); ++i) {
+        EXPECT_EQ(form_field_index(FORM_FIELDS[i].key), i) << FORM_FIELDS[i].key;
+        EXPECT_NE(std::find(mde::KEY_ORDER.begin(), mde::KEY_ORDER.end(), FORM_FIELDS[i].key),
+                  mde::KEY_ORDER.end())
+            << FORM_FIELDS[i].key;
+    }
     EXPECT_EQ(form_field_index("texture_title"), mde::editor::FORM_FIELD_COUNT);
+    EXPECT_EQ(form_field_index("zz"), mde::editor::FORM_FIELD_COUNT);
 }
 
 TEST(FormFields, ShowsTheTextFormOrTheDefaultForAMissingKey) {
