@@ -43,12 +43,41 @@ def wait_for(predicate, what, seconds=30):
     fail(f"timed out waiting for {what}")
 
 
-def free_display():
-    for number in range(70, 200):
-        if not os.path.exists(f"/tmp/.X{number}-lock") and \
-                not os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            return number
-    fail("no free display number")
+def start_display(width, height, dpi):
+    """A virtual display of its own: Xvfb picks a free number and says which (-displayfd),
+    so that displays started side by side by other tests never collide."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-dpi",
+         str(dpi), "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        pass_fds=(write_end,))
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as said:
+        while not number.endswith(b"\n"):
+            byte = said.read(1)
+            if not byte:
+                process.kill()
+                fail("Xvfb did not start")
+            number += byte
+    return process, int(number)
+
+
+def start_window_manager(env, processes):
+    """openbox on the display; started again when it gives up before it takes the screen
+    (it can, while the display is still settling under load)."""
+    for _ in range(3):
+        openbox = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        processes.append(openbox)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and openbox.poll() is None:
+            if "window id" in run(env, "xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout:
+                return
+            time.sleep(0.1)
+        if openbox.poll() is None:
+            break
+    fail("timed out waiting for openbox")
 
 
 def run(env, *args):
@@ -86,19 +115,13 @@ def frame_of(env, window):
 
 
 def check_case(editor, name, width, height, dpi, config, shots):
-    number = free_display()
-    env = dict(os.environ, DISPLAY=f":{number}")
     work = tempfile.mkdtemp(prefix="mde_first_place_")
     processes = []
     try:
-        processes.append(subprocess.Popen(
-            ["Xvfb", f":{number}", "-screen", "0", f"{width}x{height}x24", "-dpi", str(dpi),
-             "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), f"display :{number}")
-        processes.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL))
-        wait_for(lambda: "window id" in run(env, "xprop", "-root",
-                                            "_NET_SUPPORTING_WM_CHECK").stdout, "openbox")
+        display, number = start_display(width, height, dpi)
+        processes.append(display)
+        env = dict(os.environ, DISPLAY=f":{number}")
+        start_window_manager(env, processes)
         run(env, "xdotool", "mousemove", str(width // 2), str(height // 2))
         if config is not None:
             with open(os.path.join(work, "config.json"), "w", encoding="utf-8") as f:
