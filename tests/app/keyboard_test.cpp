@@ -8,27 +8,17 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
+#include "app/keys_fixture.hpp"
 #include "editor/form_fields.hpp"
 #include "support/tk/text.hpp"
 
 namespace {
 
-using mde::testing::AppTest;
+using mde::testing::KeysTest;
 using mde::testing::song;
 
-class KeyboardTest : public AppTest {
+class KeyboardTest : public KeysTest {
   protected:
-    void SetUp() override {
-        start();
-        open({song(1000, "one"), song(1001, "two"), song(1002, "three")});
-    }
-    void press(const std::string& widget, const std::string& sequence) {
-        tk.call({"focus", "-force", widget});
-        tk.call({"update"});
-        tk.call({"event", "generate", widget, sequence});
-        tk.process_events();
-    }
-    std::string focus() { return tk.call({"focus", "-lastfor", "."}); }
     // Closes a menu that a right-click posted, and the grab it holds.
     void unpost(const std::string& menu) {
         tk.call({menu, "unpost"});

@@ -7,33 +7,15 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
+#include "app/keys_fixture.hpp"
 
 namespace {
 
 using mde::testing::AppTest;
 using mde::testing::database_text;
+using mde::testing::KeysTest;
 using mde::testing::song;
 using mde::testing::write_file;
-
-class KeysTest : public AppTest {
-  protected:
-    void SetUp() override {
-        start();
-        open({song(1000, "one"), song(1001, "two"), song(1002, "three")});
-    }
-
-    // Types a key with the focus in `widget`, as the user does.
-    void press(const std::string& widget, const std::string& sequence) {
-        tk.call({"focus", "-force", widget});
-        tk.call({"update"});
-        tk.call({"event", "generate", widget, sequence});
-        tk.process_events();
-    }
-
-    // The control that has the focus, or takes it when the window gets it
-    // back: other tests' windows on the same display may hold it meanwhile.
-    std::string focus() { return tk.call({"focus", "-lastfor", "."}); }
-};
 
 TEST_F(KeysTest, OpeningGivesTheListTheFocus) {
     EXPECT_EQ(focus(), app->paths.listbox);

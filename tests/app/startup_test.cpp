@@ -78,7 +78,7 @@ TEST_F(StartupTest, MenuHoldsTheFileCommands) {
     EXPECT_EQ(tk.call({menu, "entrycget", "6", "-label"}), "終了(X)");
     // Alt and the letter in brackets picks each item: in every menu the
     // underline is under that letter, and no two items of a menu share it.
-    std::vector<std::string> menus{app->paths.menubar};
+    std::vector<std::string> menus{app->paths.menubar, app->paths.row_menu, app->paths.field_menu};
     for (std::size_t i = 0; i < menus.size(); ++i) {
         const std::string shown = menus[i];
         std::set<std::string> letters;
@@ -103,20 +103,8 @@ TEST_F(StartupTest, MenuHoldsTheFileCommands) {
             EXPECT_TRUE(letters.insert(letter).second) << shown << ": " << label;
         }
     }
-    EXPECT_GE(menus.size(), 6u);  // the bar, its four menus, the recent files
-    menus = {app->paths.row_menu, app->paths.field_menu};
-    for (const std::string& shown : menus) {
-        std::set<std::string> letters;
-        const int last = std::stoi(tk.call({shown, "index", "end"}));
-        for (int item = 0; item <= last; ++item) {
-            const std::string label = tk.call({shown, "entrycget", std::to_string(item), "-label"});
-            const std::string underline =
-                tk.call({shown, "entrycget", std::to_string(item), "-underline"});
-            const std::string letter = tk.call({"string", "index", label, underline});
-            EXPECT_EQ(label.substr(label.rfind('(') + 1, 1), letter) << label;
-            EXPECT_TRUE(letters.insert(letter).second) << shown << ": " << label;
-        }
-    }
+    // The bar, its four menus, the recent files, and the two right-click menus.
+    EXPECT_GE(menus.size(), 8u);
 }
 
 // Where the regions stand is checked below and by the layout tests.
