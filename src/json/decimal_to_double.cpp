@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#ifdef __APPLE__
-#include <xlocale.h>
+#if __has_include(<xlocale.h>)
+#include <xlocale.h>  // strtod_l, where the C library keeps it apart
 #endif
 #endif
 

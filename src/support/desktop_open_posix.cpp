@@ -31,11 +31,7 @@ std::string opener_failure(const std::string& program, int status) {
 }  // namespace
 
 std::optional<std::string> open_with_desktop(const std::string& utf8_path) noexcept {
-#ifdef __APPLE__
-    const char* program = "open";
-#else
-    const char* program = "xdg-open";
-#endif
+    const char* program = MDE_DESKTOP_OPENER;
     try {
         std::string program_arg(program);
         std::string path_arg(utf8_path);

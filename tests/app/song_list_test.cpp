@@ -23,12 +23,27 @@ TEST_F(SongListTest, TopBarHoldsTheSortSelectorAndTheSearchField) {
     start();
     EXPECT_EQ(tk.call({app->paths.sort_label, "cget", "-text"}), "並び替え");
     EXPECT_EQ(tk.call({app->paths.search_label, "cget", "-text"}), "検索");
-    EXPECT_EQ(tk.call({app->paths.sort_combo, "cget", "-state"}), "readonly");
-    EXPECT_EQ(tk.call({app->paths.sort_combo, "cget", "-width"}), "18");
-    EXPECT_EQ(tk::split_list(tk.call({app->paths.sort_combo, "cget", "-values"})),
-              (std::vector<std::string>{"song_id_昇順", "song_id_降順", "title_昇順", "title_降順",
-                                        "artist_昇順", "artist_降順"}));
-    EXPECT_EQ(tk.call({app->paths.sort_combo, "get"}), "song_id_asc");
+    const std::string& combo = app->paths.sort_combo;
+    const std::vector<std::string> choices = tk::split_list(tk.call({combo, "cget", "-values"}));
+    EXPECT_EQ(choices, (std::vector<std::string>{"song_id_昇順", "song_id_降順", "title_昇順",
+                                                 "title_降順", "artist_昇順", "artist_降順"}));
+    EXPECT_EQ(tk.call({combo, "get"}), "song_id_asc");
+
+    // Every choice shows whole beside the arrow, and typing cannot make a new one.
+    tk.call({"update"});
+    const std::string font = tk.call({"ttk::style", "lookup", "TCombobox", "-font"});
+    const int arrow = std::stoi(tk.call({"winfo", "height", combo}));
+    for (const std::string& choice : choices) {
+        EXPECT_GE(
+            std::stoi(tk.call({"winfo", "width", combo})),
+            std::stoi(tk.call({"font", "measure", font.empty() ? "TkDefaultFont" : font, choice})) +
+                arrow)
+            << choice;
+    }
+    tk.call({"focus", "-force", combo});
+    tk.call({"update"});
+    tk.call({"event", "generate", combo, "<KeyPress-a>"});
+    EXPECT_EQ(tk.call({combo, "get"}), "song_id_asc");
     EXPECT_EQ(tk.call({app->paths.search_entry, "cget", "-width"}), "40");
     EXPECT_EQ(tk.call({app->paths.listbox, "cget", "-selectmode"}), "browse");
     EXPECT_EQ(tk.call({app->paths.listbox, "cget", "-show"}), "tree headings");
@@ -104,7 +119,7 @@ TEST_F(SongListTest, RebuildSelectsTheFirstRowAndFillsTheFormBeforeItReturns) {
 
     app->form_view().var("title").set("unsaved edit");
     dialogs.yes_no_cancel_answers.push_back(mde::Answer::No);  // dropped
-    app->search_var.set("thi");  // no event handled in between
+    app->search_var.set("thi");                                // no event handled in between
     EXPECT_EQ(app->form_view().var("title").get(), "third");
     EXPECT_EQ(app->form_view().var("song_id").get(), "3");
     EXPECT_EQ(app->filtered_indices(), (std::vector<std::size_t>{2}));

@@ -36,6 +36,40 @@ class TooltipsTest : public AppTest {
 
     void warp_outside() { warp_to(1500, 950); }
 
+    // A colour's red, green and blue, each from 0 to 1.
+    std::vector<double> rgb(const std::string& widget, const std::string& colour) {
+        std::vector<double> channels;
+        for (const std::string& c : tk::split_list(tk.call({"winfo", "rgb", widget, colour}))) {
+            channels.push_back(std::stod(c) / 65535.0);
+        }
+        return channels;
+    }
+
+    // What a reader sees of a shown tip: dark text on a pale yellow unlike
+    // the window behind it, in a drawn border, with room around the text.
+    void expect_readable_box(const std::string& tip) {
+        const std::string label = tip + ".label";
+        const std::vector<double> back = rgb(label, tk.call({label, "cget", "-background"}));
+        const std::vector<double> text = rgb(label, tk.call({label, "cget", "-foreground"}));
+        EXPECT_GT(back[0], 0.9) << "pale";
+        EXPECT_GT(back[1], 0.9) << "pale";
+        EXPECT_LT(back[2], back[0] - 0.05) << "yellow";
+        EXPECT_LT(text[0] + text[1] + text[2], 1.0) << "dark text";
+        EXPECT_NE(rgb(".", tk.call({"ttk::style", "lookup", ".", "-background"})), back)
+            << "unlike the window";
+
+        EXPECT_NE(tk.call({label, "cget", "-relief"}), "flat");
+        EXPECT_GE(std::stoi(tk.call(
+                      {"winfo", "pixels", label, tk.call({label, "cget", "-borderwidth"})})),
+                  1);
+        const std::string font = tk.call({label, "cget", "-font"});
+        const int text_width =
+            std::stoi(tk.call({"font", "measure", font, tk.call({label, "cget", "-text"})}));
+        const int line = std::stoi(tk.call({"font", "metrics", font, "-linespace"}));
+        EXPECT_GE(number("width", tip), text_width + 8) << "room beside the text";
+        EXPECT_GE(number("height", tip), line + 4) << "room above and below";
+    }
+
     // The shown tip of a control and its text, or "" when none is shown.
     std::string tip_text(const std::string& widget) {
         const std::string tip = widget + ".tooltip";
@@ -65,15 +99,7 @@ TEST_F(TooltipsTest, TipStandsAtTheButtonsCornerPlus25And20) {
     EXPECT_EQ(number("rooty", tip),
               number("rooty", app->paths.btn_new) + offset(app->paths.btn_new, "15p"));
     EXPECT_EQ(tk.call({"wm", "overrideredirect", tip}), "1");
-    const std::string label = tip + ".label";
-    EXPECT_EQ(tk.call({label, "cget", "-background"}), "#ffffe0");
-    EXPECT_EQ(tk.call({label, "cget", "-relief"}), "solid");
-    EXPECT_EQ(tk.call({label, "cget", "-borderwidth"}), "1");
-    EXPECT_EQ(tk.call({label, "cget", "-justify"}), "left");
-    EXPECT_EQ(tk::split_list(tk.call({label, "cget", "-font"})).back(), "9");
-    EXPECT_EQ(tk.call({"dict", "get", tk.call({"pack", "info", label}), "-ipadx"}), "5");
-    EXPECT_EQ(tk.call({"dict", "get", tk.call({"pack", "info", label}), "-ipady"}), "2");
-
+    expect_readable_box(tip);
     // A second enter makes no second window.
     const std::string children = tk.call({"winfo", "children", app->paths.btn_new});
     enter(app->paths.btn_new);
