@@ -1,7 +1,7 @@
 // The monitors the desktop has now: their work areas (the part that windows
 // use, less the task bar or the panels), in the coordinates Tk's wm geometry
-// takes. On Windows every monitor, the primary one first; elsewhere the
-// screen Tk opened, as one monitor.
+// takes. On Windows and on Linux (X11) every monitor, the primary one first;
+// elsewhere the screen Tk opened, as one monitor.
 #pragma once
 
 #include <vector>

@@ -1,14 +1,18 @@
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "database/database_file.hpp"
 #include "support/file_copy.hpp"
 #include "support/files.hpp"
 #include "support/local_time.hpp"
 #include "support/log.hpp"
+#include "support/os_error.hpp"
 #include "support/paths.hpp"
 
 namespace mde {
@@ -64,6 +68,9 @@ std::string backup_before_writing_in_place(const std::string& path) {
     // Beside the database, else in the working directory: a file written in
     // place is never written without a copy of what it held.
     std::string reasons;
+    // The OS's error of each attempt: when all met the same one (the database
+    // is gone, say), the message carries it.
+    std::vector<std::optional<std::error_code>> errors;
     for (const fs::path& folder : {path_from_utf8(path).parent_path(), fs::path()}) {
         try {
             return make_backup(path, folder);
@@ -71,10 +78,18 @@ std::string backup_before_writing_in_place(const std::string& path) {
             log_failure(error.what());
             reasons += '\n';
             reasons += error.what();
+            const auto* file_error = dynamic_cast<const FileError*>(&error);
+            errors.push_back(file_error != nullptr ? std::optional(file_error->code())
+                                                   : std::nullopt);
         }
     }
-    throw std::runtime_error("バックアップを作成できないため、保存しませんでした：" + path +
-                             reasons);
+    const std::string message =
+        "バックアップを作成できないため、保存しませんでした：" + path + reasons;
+    if (errors.front() && std::all_of(errors.begin(), errors.end(),
+                                      [&](const auto& error) { return error == errors.front(); })) {
+        throw FileError(message, *errors.front());
+    }
+    throw std::runtime_error(message);
 }
 
 }  // namespace mde

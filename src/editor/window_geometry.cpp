@@ -174,6 +174,16 @@ int moved_in(int start, int length, int from, int room) {
 
 }  // namespace
 
+Area within_work_area(Area monitor, Area work_area) {
+    const long long width = overlap(monitor.x, monitor.width, work_area.x, work_area.width);
+    const long long height = overlap(monitor.y, monitor.height, work_area.y, work_area.height);
+    if (width == 0 || height == 0) {
+        return monitor;
+    }
+    return {std::max(monitor.x, work_area.x), std::max(monitor.y, work_area.y),
+            static_cast<int>(width), static_cast<int>(height)};
+}
+
 Area area_at(std::span<const Area> monitors, Point point) {
     const std::vector<Area> areas = usable(monitors);
     const auto nearest =

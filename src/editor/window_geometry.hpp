@@ -78,6 +78,11 @@ struct Point {
     int y = 0;
 };
 
+// The part of `monitor` that lies within `work_area`, the desktop's work area
+// as X11 window managers give it (one rectangle over every monitor, less the
+// panels); the whole monitor when no part of it does.
+Area within_work_area(Area monitor, Area work_area);
+
 // The work area of the monitor that holds `point`, or else of the one nearest
 // to it (the first of equally near ones); an empty area when there is none.
 Area area_at(std::span<const Area> monitors, Point point);

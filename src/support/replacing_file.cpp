@@ -54,6 +54,11 @@ void fail_to_write(const fs::path& target, const std::error_code& error) {
     throw_file_error("cannot write", target, error);
 }
 
+void fail_to_write(const fs::path& target, const std::string& what, const std::error_code& error) {
+    throw FileError(
+        "cannot write: " + path_to_utf8(target) + ": " + what + ": " + error_text(error), error);
+}
+
 ReplacingFile::ReplacingFile(const std::string& utf8_path) : target_(inspect(utf8_path)) {
     // A file of several names is one file: a new file in place of one name
     // would leave the others with the old content.

@@ -66,5 +66,8 @@ void sync_directory(const std::filesystem::path& directory) noexcept;
 [[noreturn]] void fail_to_write(const std::filesystem::path& target, const std::string& reason);
 // Throws FileError "cannot write: <path>: <OS message>".
 [[noreturn]] void fail_to_write(const std::filesystem::path& target, const std::error_code& error);
+// Throws FileError "cannot write: <path>: <what>: <OS message>".
+[[noreturn]] void fail_to_write(const std::filesystem::path& target, const std::string& what,
+                                const std::error_code& error);
 
 }  // namespace mde

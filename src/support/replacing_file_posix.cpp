@@ -73,15 +73,14 @@ InPlaceFile::InPlaceFile(const fs::path& path)
         fail_to_write(path_, last_os_error());
     }
     struct stat opened {};
-    std::string refusal;
     if (::fstat(descriptor_of(file_), &opened) != 0) {
-        refusal = error_text(last_os_error());
-    } else if (!S_ISREG(opened.st_mode)) {
-        refusal = "not a regular file";
-    }
-    if (!refusal.empty()) {
+        const std::error_code error = last_os_error();
         ::close(descriptor_of(file_));
-        fail_to_write(path_, refusal);
+        fail_to_write(path_, error);
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        ::close(descriptor_of(file_));
+        fail_to_write(path_, "not a regular file");
     }
 }
 
@@ -157,13 +156,13 @@ void copy_extended_attributes(const fs::path& from, const fs::path& to) {
         if (linux_calls::set_attribute(to.c_str(), name, value.data(), value.size()) == 0) {
             continue;
         }
-        const std::string reason = error_text(last_os_error());
+        const std::error_code error = last_os_error();
         if (std::string_view(name).starts_with("system.posix_acl_")) {
             // Without it the file would be open to whom its list kept out.
-            fail_to_write(from, "cannot keep its access list: " + reason);
+            fail_to_write(from, "cannot keep its access list", error);
         }
         log("[WARN] save did not keep the attribute " + std::string(name) + " of " +
-            path_to_utf8(from) + ": " + reason);
+            path_to_utf8(from) + ": " + error_text(error));
     }
 }
 

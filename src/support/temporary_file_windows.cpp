@@ -111,9 +111,10 @@ void TemporaryFile::move_over(const fs::path& target) {
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
                 const std::error_code move_error = last_os_error();
                 moved_ = true;  // the new content must stay where it is
-                throw std::runtime_error("cannot replace: " + reported_path_ + ": " +
-                                         error_text(move_error) + "; the new content is in " +
-                                         path_to_utf8(path_));
+                throw FileError("cannot replace: " + reported_path_ + ": " +
+                                    error_text(move_error) + "; the new content is in " +
+                                    path_to_utf8(path_),
+                                move_error);
             }
             break;
         }

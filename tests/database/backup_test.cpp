@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "database/database_file.hpp"
+#include "support/files.hpp"
+#include "support/os_error.hpp"
 #include "support/paths.hpp"
 #include "support/work_dir.hpp"
 
@@ -208,6 +210,42 @@ TEST_F(BackupTest, AMissingDatabaseLogsOneErrorAndReturns) {
         std::regex_match(read_file("app.log"),
                          std::regex(log_line_pattern(R"(\[ERROR\] backup failed: )" + reason))))
         << read_file("app.log");
+    EXPECT_TRUE(backups_in(".").empty());
+}
+
+// A save written in place is refused when no backup can be made; the OS's
+// error that every attempt met goes with the refusal, for the message to
+// name it in the user's words.
+TEST_F(BackupTest, ARefusedInPlaceSaveCarriesTheErrorEveryAttemptMet) {
+    fs::create_directory("a folder.json");
+    const auto opening_error = [](const char* path) {
+        try {
+            static_cast<void>(mde::read_file(path));
+        } catch (const mde::FileError& error) {
+            return error.code();
+        }
+        return std::error_code();
+    };
+    const struct {
+        const char* what;
+        const char* database;
+    } cases[] = {
+        {"the database is gone", "missing.json"},
+        {"the database is a folder", "a folder.json"},
+    };
+    for (const auto& c : cases) {
+        const std::error_code expected = opening_error(c.database);
+        ASSERT_TRUE(expected) << c.what;
+        try {
+            mde::backup_before_writing_in_place(c.database);
+            ADD_FAILURE() << c.what << ": no refusal";
+        } catch (const mde::FileError& error) {
+            EXPECT_EQ(error.code(), expected) << c.what << ": " << error.what();
+            EXPECT_TRUE(std::string(error.what())
+                            .starts_with("バックアップを作成できないため、保存しませんでした："))
+                << c.what << ": " << error.what();
+        }
+    }
     EXPECT_TRUE(backups_in(".").empty());
 }
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""The editor's first window under a real window manager (openbox), on screens of four sizes.
+"""The editor's first window under a real window manager (openbox), on screens of four sizes
+and on a screen split into two monitors.
 
     first_place.py EDITOR [SCREENSHOT_DIR]
 
 Each case starts a virtual display of its own with openbox on it, starts the editor in a
 fresh working directory and waits for its window. The window's frame (the window manager's
-title bar and borders included) must lie wholly on the screen. A remembered maximized window
-must start maximized. With SCREENSHOT_DIR, each screen is saved there as a PNG.
+title bar and borders included) must lie wholly on the screen, or on the monitor that holds
+the pointer. A remembered maximized window must start maximized. With SCREENSHOT_DIR, each
+screen is saved there as a PNG.
 """
 
 import os
@@ -18,14 +20,20 @@ import time
 
 WINDOW_CLASS = "MusicDataEditor"
 
-# Width, height, dots per inch (Tk's scaling follows the display's), config.json.
+# Width, height, dots per inch (Tk's scaling follows the display's), config.json and the
+# monitors (xrandr --setmonitor's NAME, GEOMETRY and OUTPUT; none: the screen is one).
 CASES = [
-    ("1920x1080", 1920, 1080, 96, None),
-    ("1366x768", 1366, 768, 96, None),
-    ("1024x600", 1024, 600, 96, None),
-    ("3840x2160 at 192 dpi", 3840, 2160, 192, None),
+    ("1920x1080", 1920, 1080, 96, None, None),
+    ("1366x768", 1366, 768, 96, None, None),
+    ("1024x600", 1024, 600, 96, None, None),
+    ("3840x2160 at 192 dpi", 3840, 2160, 192, None, None),
     ("maximized", 1366, 768, 96,
-     '{\n  "window_geometry": "1100x700+30+20",\n  "window_maximized": true\n}'),
+     '{\n  "window_geometry": "1100x700+30+20",\n  "window_maximized": true\n}', None),
+    # The left monitor takes the screen's one output, so RandR lists no monitor of its own
+    # for the output; the pointer stands on the right one, which is not the primary.
+    ("two monitors, the pointer on the right one", 3840, 1080, 96, None,
+     [("left", "1920/508x1080/286+0+0", "screen"),
+      ("right", "1920/508x1080/286+1920+0", "none")]),
 ]
 
 
@@ -114,7 +122,23 @@ def frame_of(env, window):
     return x - left, y - top, x + width + right, y + height + bottom
 
 
-def check_case(editor, name, width, height, dpi, config, shots):
+def split_into_monitors(env, monitors):
+    """The screen split as `monitors` say; returns the last one's left, top, right and bottom
+    edges: the pointer goes there."""
+    for monitor in monitors:
+        result = run(env, "xrandr", "--setmonitor", *monitor)
+        if result.returncode != 0:
+            fail(f"xrandr --setmonitor {' '.join(monitor)}: {result.stderr.strip()}")
+    listed = run(env, "xrandr", "--listmonitors").stdout
+    if f"Monitors: {len(monitors)}" not in listed:
+        fail(f"the screen is not split as asked: {listed.strip()}")
+    sizes, _, rest = monitors[-1][1].partition("+")
+    x, y = (int(v) for v in rest.split("+"))
+    w, h = (int(v.split("/")[0]) for v in sizes.split("x"))
+    return x, y, x + w, y + h
+
+
+def check_case(editor, name, width, height, dpi, config, monitors, shots):
     work = tempfile.mkdtemp(prefix="mde_first_place_")
     processes = []
     try:
@@ -122,7 +146,11 @@ def check_case(editor, name, width, height, dpi, config, shots):
         processes.append(display)
         env = dict(os.environ, DISPLAY=f":{number}")
         start_window_manager(env, processes)
-        run(env, "xdotool", "mousemove", str(width // 2), str(height // 2))
+        # Split after openbox has connected: Xvfb forgets its monitors when its last client
+        # leaves.
+        bounds = split_into_monitors(env, monitors) if monitors else (0, 0, width, height)
+        run(env, "xdotool", "mousemove", str((bounds[0] + bounds[2]) // 2),
+            str((bounds[1] + bounds[3]) // 2))
         if config is not None:
             with open(os.path.join(work, "config.json"), "w", encoding="utf-8") as f:
                 f.write(config)
@@ -135,9 +163,9 @@ def check_case(editor, name, width, height, dpi, config, shots):
             run(env, "import", "-window", "root",
                 os.path.join(shots, name.replace(" ", "_") + ".png"))
         left, top, right, bottom = frame
-        if left < 0 or top < 0 or right > width or bottom > height:
+        if left < bounds[0] or top < bounds[1] or right > bounds[2] or bottom > bounds[3]:
             fail(f"{name}: the frame stands at {left},{top} to {right},{bottom}, "
-                 f"beyond the screen of {width}x{height}")
+                 f"beyond {bounds[0]},{bounds[1]} to {bounds[2]},{bounds[3]}")
         if name == "maximized":
             state = run(env, "xprop", "-id", window, "_NET_WM_STATE").stdout
             if "_NET_WM_STATE_MAXIMIZED_HORZ" not in state or \

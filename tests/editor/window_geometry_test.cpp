@@ -201,6 +201,36 @@ TEST(AreaAt, TheMonitorUnderThePointerOrTheNearest) {
     }
 }
 
+TEST(WithinWorkArea, ThePartOfTheMonitorThatWindowsUse) {
+    // Two monitors side by side; the desktop's work area spans both.
+    constexpr Area kLeftOfTwo{0, 0, 1920, 1080};
+    constexpr Area kRightOfTwo{1920, 0, 1920, 1080};
+    const struct {
+        const char* what;
+        Area monitor;
+        Area work_area;
+        Area expected;
+    } cases[] = {
+        {"the whole desktop", kLeftOfTwo, {0, 0, 3840, 1080}, kLeftOfTwo},
+        {"a panel along the top", kRightOfTwo, {0, 24, 3840, 1056}, {1920, 24, 1920, 1056}},
+        {"a dock along the left", kLeftOfTwo, {64, 0, 3776, 1080}, {64, 0, 1856, 1080}},
+        {"a dock along the right", kRightOfTwo, {0, 0, 3776, 1080}, {1920, 0, 1856, 1080}},
+        {"a taller monitor below the work area",
+         {0, 0, 1920, 1200},
+         {0, 0, 3840, 1080},
+         {0, 0, 1920, 1080}},
+        {"a monitor left of the primary",
+         {-1280, 0, 1280, 1024},
+         {-1280, 30, 3200, 1010},
+         {-1280, 30, 1280, 994}},
+        {"a monitor outside the work area", kRightOfTwo, {0, 0, 1920, 1080}, kRightOfTwo},
+        {"an empty work area", kLeftOfTwo, {0, 0, 0, 0}, kLeftOfTwo},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mde::editor::within_work_area(c.monitor, c.work_area), c.expected) << c.what;
+    }
+}
+
 TEST(RestoredPlacement, UsedWhenMostOfItIsOnTheMonitorsNow) {
     const Size minimum{1000, 640};
     const Area side_by_side[] = {kPrimary, kRight};
