@@ -538,6 +538,22 @@ TEST_F(LongSongListTest, SearchRefillsTheTreeWithTheFoundRowsAlone) {
     EXPECT_EQ(tree_selection(), (std::vector<std::string>{"98"}));
 }
 
+// A key that leaves the rows as they were changes nothing in view: the first
+// row stays selected in the tree and shown in the form.
+TEST_F(LongSongListTest, SearchThatKeepsTheRowsKeepsTheFirstRowSelectedAndShown) {
+    for (const char* search : {"song 99", "SONG 99", "Song 99"}) {
+        app->search_var.set(search);
+        tk.call({"update"});
+        SCOPED_TRACE(search);
+        EXPECT_EQ(rows().size(), 11u);
+        expect_tree_shows_the_view();
+        EXPECT_EQ(tree_selection(), (std::vector<std::string>{"98"}));
+        EXPECT_EQ(tk.call({app->paths.listbox, "focus"}), "98");
+        EXPECT_EQ(app->selected_position(), 98u);
+        EXPECT_EQ(app->form_view().var("title").get(), "song 99");
+    }
+}
+
 // The tree keeps the items whose song stays in their place: the texts they
 // show follow their song all the same, and the others are made anew.
 TEST_F(LongSongListTest, ItemsKeptInTheirPlaceShowTheirSongsNewTexts) {
