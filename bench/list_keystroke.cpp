@@ -2,19 +2,23 @@
 // changes, the list is rebuilt, its rows drawn, the first row selected and
 // loaded into the form. Beside it, in the same run, Tk's own bare refill of
 // the same row texts into a plain listbox: the floor any list widget of Tk
-// starts from. Also: opening the database until its first row is shown,
-// beside reading the file alone; and scrolling the whole list by a page, with
-// the scroll bar and with PageDown (which moves the selection and loads the
-// form too). Needs a display (xvfb-run -a).
+// starts from; and the first screenful of those rows refilled into a bare
+// tree of the song list's own style and size: the floor of the list's redraw,
+// which every keystroke that changes the rows in view pays. Also: opening the
+// database until its first row is shown, beside reading the file alone; and
+// scrolling the whole list by a page, with the scroll bar and with PageDown
+// (which moves the selection and loads the form too); and a keystroke that
+// leaves the rows as they were. Needs a display (xvfb-run -a).
 //
 //   list_keystroke [SONGS...]            (default: 10000 100000)
 //   list_keystroke --extend [SONGS...]   (default: 1000000)
 //
 // With --extend, only the keystroke that extends the search before ("夜",
 // then "夜明"), which looks among that search's rows alone. With --repeat,
-// only keystrokes, TIMES rounds of four, for a profiler:
+// only keystrokes, TIMES rounds of the keys given (by default four), for a
+// profiler:
 //
-//   list_keystroke --repeat TIMES [SONGS]
+//   list_keystroke --repeat TIMES [SONGS [KEY...]]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -126,6 +130,49 @@ struct Window {
     }
 };
 
+// The first screenful of the rows now shown, refilled into a bare tree of
+// the song list's style and size: what Tk's own redraw of one screen costs.
+Sample measure_bare_tree(tk::Interp& tk, const mde::SongListView& list) {
+    const std::size_t count = std::min(list.row_count(), list.page_rows() + 1);
+    std::vector<std::vector<tk::Word>> inserts;
+    for (std::size_t row = 0; row < count; ++row) {
+        inserts.push_back({".bare", "insert", "", "end", "-text", list.row_text(row), "-values",
+                           tk::List{list.artist_text(row)}});
+    }
+    tk.call({"ttk::treeview", ".bare", "-style", "SongList.Treeview", "-columns", "artist"});
+    tk.call({".bare", "column", "artist", "-width", std::to_string(list.artist_column_width())});
+    tk.call({"place", ".bare", "-x", "0", "-y", "0", "-width",
+             tk.call({"winfo", "width", list.path()}), "-height",
+             tk.call({"winfo", "height", list.path()})});
+    tk.call({"update"});
+    const Sample sample = timed([&] {
+        tk.call({".bare", "delete", tk.call({".bare", "children", ""})});
+        for (const std::vector<tk::Word>& insert : inserts) {
+            tk.call(insert);
+        }
+        tk.call({"update"});
+    });
+    tk.call({"destroy", ".bare"});
+    return sample;
+}
+
+// A keystroke that leaves the rows as they were: "a" then "A", which the
+// search finds alike. Nothing in view changes but the search field.
+void measure_same_rows(tk::Interp& tk, mde::App& app) {
+    std::vector<Sample> same;
+    for (int run = 0; run < kRuns; ++run) {
+        app.search_var.set("a");
+        tk.call({"update"});
+        same.push_back(timed([&] {
+            app.search_var.set("A");
+            tk.call({"update"});
+        }));
+    }
+    const Sample key = median(same);
+    std::printf("  key \"A\" after \"a\", the same %zu rows: keystroke %.2f ms (cpu %.2f)\n",
+                app.filtered_indices().size(), key.wall, key.cpu);
+}
+
 // A page down the whole list, with the scroll bar and with the key.
 void measure_page_scroll(tk::Interp& tk, mde::App& app) {
     app.search_var.set("#");
@@ -183,6 +230,7 @@ void measure(std::size_t songs) {
     for (const std::string& key : keys) {
         std::vector<Sample> keystroke;
         std::vector<Sample> refill;
+        std::vector<Sample> bare_tree;
         std::size_t rows = 0;
         for (int run = 0; run < kRuns; ++run) {
             app.search_var.set(key.empty() ? "#" : "");  // so that the next set is a change
@@ -192,6 +240,7 @@ void measure(std::size_t songs) {
                 tk.call({"update"});
             }));
             rows = app.filtered_indices().size();
+            bare_tree.push_back(measure_bare_tree(tk, app.song_list_view()));
 
             // The floor: the same row texts refilled into a plain listbox.
             std::vector<std::string> texts;
@@ -222,16 +271,22 @@ void measure(std::size_t songs) {
             "cpu %7.2f ms, %7.2f ms, ratio %.3f\n",
             ("\"" + key + "\"").c_str(), rows, whole.wall, floor.wall, whole.wall / floor.wall,
             whole.cpu, floor.cpu, whole.cpu / floor.cpu);
+        const Sample screen = median(bare_tree);
+        std::printf("  %24s one screen into a bare tree %5.2f ms, cpu %5.2f ms\n", "", screen.wall,
+                    screen.cpu);
     }
+    measure_same_rows(tk, app);
     measure_page_scroll(tk, app);
 }
 
 // Only the keystrokes, `times` each, one after another: a run to profile.
-void repeat_keystrokes(std::size_t songs, int times) {
+void repeat_keystrokes(std::size_t songs, int times, std::vector<std::string> keys) {
     const std::string path = mde::bench::generated_database(songs).string();
     Window window;
     window.open(path);
-    const std::vector<std::string> keys = {"a", "夜", "5012", "夜明けの"};
+    if (keys.empty()) {
+        keys = {"a", "夜", "5012", "夜明けの"};
+    }
     const Sample all = timed([&] {
         for (int run = 0; run < times; ++run) {
             for (const std::string& key : keys) {
@@ -286,7 +341,8 @@ int main(int argc, char** argv) {
         const bool extend = argc > 1 && std::string(argv[1]) == "--extend";
         if (argc > 2 && std::string(argv[1]) == "--repeat") {
             repeat_keystrokes(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 100000,
-                              std::atoi(argv[2]));
+                              std::atoi(argv[2]),
+                              std::vector<std::string>(argv + std::min(argc, 4), argv + argc));
             return EXIT_SUCCESS;
         }
         std::vector<std::size_t> sizes;

@@ -73,15 +73,18 @@ App::Rows App::_current_rows() {
 void App::_show_rows(Rows rows, std::size_t selected_row) {
     list_.show(std::move(rows));
     const std::vector<std::size_t>& shown = list_.rows();
-    tk_.call({paths.count_label, "configure", "-text",
-              editor::song_count_text(shown.size(), doc_.entries().size())});
-    list_view_.show();
+    // A label redraws at every write of its text, even of the one it shows.
+    const std::string count = editor::song_count_text(shown.size(), doc_.entries().size());
+    if (tk_.call({paths.count_label, "cget", "-text"}) != count) {
+        tk_.call({paths.count_label, "configure", "-text", count});
+    }
     if (shown.empty()) {
+        list_view_.show(std::nullopt);
         // The texts stay; the entry they came from may have moved or gone.
         form_model_.detach();
         return;
     }
-    list_view_.select_row(std::min(selected_row, shown.size() - 1));
+    list_view_.show(std::min(selected_row, shown.size() - 1));
     // Delivered at once, so the form shows the row when the rebuild returns.
     _load_selected();
 }

@@ -136,11 +136,25 @@ void SongListView::bind_keys_and_wheel() {
     tk_.call({"bind", path_, "<Button-5>", tk::List{scroll, std::to_string(kWheelRows)}});
 }
 
-void SongListView::show() {
-    selected_.reset();
-    anchor_ = 0;
+void SongListView::show(std::optional<std::size_t> row) {
+    // One refill, straight to the selection: the tree redraws whole at any
+    // change of it, even one undone before it draws.
+    if (row && *row >= rows_.size()) {
+        row.reset();
+    }
+    selected_ = row;
+    anchor_ = row.value_or(0);
     top_ = 0;
+    if (row) {
+        keep_in_view(*row);
+    }
     refill();
+    // The first refill measures how many rows fit, which the guess before
+    // may have put the row out of.
+    if (row && (*row < top_ || *row >= top_ + page_)) {
+        keep_in_view(*row);
+        refill();
+    }
 }
 
 void SongListView::select_row(std::size_t row) {
@@ -220,33 +234,16 @@ void SongListView::refill() {
         row_tooltip_->withdraw();
     }
     top_ = std::min(top_, last_top());
-    // What Tk holds goes by what Tk says it holds, so no failure before can
-    // leave a name behind that every later refill would trip over.
-    made_.clear();
-    tk_.call({path_, "delete", tk_.call({path_, "children", ""})});
-
-    made_top_ = top_;
     const std::size_t count = std::min(rows_.size() - top_, page_ + 1);
-    // The words that every insert shares are made once.
-    const tk::Word tree(path_);
-    const tk::Word insert("insert");
-    const tk::Word root("");
-    const tk::Word end("end");
-    const tk::Word id_option("-id");
-    const tk::Word text_option("-text");
-    const tk::Word values_option("-values");
-    std::string text;
-    std::string artist;
+    std::vector<ShownRow> wanted(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t position = rows_[top_ + i];
-        text.clear();
-        row_text_(text, position);
-        artist.clear();
-        artist_text_(artist, position);
-        tk_.call({tree, insert, root, end, id_option, std::to_string(position), text_option, text,
-                  values_option, tk::List{artist}});
-        made_.push_back(position);
+        ShownRow& row = wanted[i];
+        row.position = rows_[top_ + i];
+        row_text_(row.text, row.position);
+        artist_text_(row.artist, row.position);
     }
+    show_items(std::move(wanted));
+    made_top_ = top_;
     tk_.call({path_, "yview", "moveto", "0"});
     mirror_selection();
     update_scroll_bar();
@@ -255,25 +252,92 @@ void SongListView::refill() {
     }
 }
 
-void SongListView::mirror_selection() {
-    if (selected_ && *selected_ >= made_top_ && *selected_ - made_top_ < made_.size()) {
-        const std::string id = std::to_string(made_[*selected_ - made_top_]);
-        tk_.call({path_, "selection", "set", tk::List{id}});
-        tk_.call({path_, "focus", id});
+void SongListView::show_items(std::vector<ShownRow> wanted) {
+    std::vector<ShownRow> held = std::move(made_);
+    made_.clear();
+    if (held == wanted) {
+        made_ = std::move(wanted);
+        return;
+    }
+    // The words that every insert shares are made once.
+    const tk::Word tree(path_);
+    const tk::Word root("");
+    const tk::Word id_option("-id");
+    const tk::Word text_option("-text");
+    const tk::Word values_option("-values");
+    if (held.empty()) {
+        // What Tk holds goes by what Tk says it holds, so no failure before
+        // can leave a name behind that every later refill would trip over.
+        tk_.call({tree, "delete", tk_.call({path_, "children", ""})});
     } else {
-        tk_.call({path_, "selection", "set", tk::List{}});
+        std::vector<std::string> gone;
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            if (i >= wanted.size() || held[i].position != wanted[i].position) {
+                gone.push_back(std::to_string(held[i].position));
+            }
+        }
+        if (!gone.empty()) {
+            tk_.call({tree, "delete", tk::List(gone)});
+        }
+    }
+    // The kept items stand in their places; each new one goes into its own.
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const ShownRow& row = wanted[i];
+        const std::string id = std::to_string(row.position);
+        if (i < held.size() && held[i].position == row.position) {
+            if (held[i].text != row.text) {
+                tk_.call({tree, "item", id, text_option, row.text});
+            }
+            if (held[i].artist != row.artist) {
+                tk_.call({tree, "item", id, values_option, tk::List{row.artist}});
+            }
+        } else {
+            tk_.call({tree, "insert", root, std::to_string(i), id_option, id, text_option, row.text,
+                      values_option, tk::List{row.artist}});
+        }
+    }
+    made_ = std::move(wanted);
+}
+
+std::optional<std::size_t> SongListView::row_of_item(const std::string& id) const {
+    const auto position = static_cast<std::size_t>(to_number(id));
+    const auto item = std::find_if(made_.begin(), made_.end(),
+                                   [&](const ShownRow& row) { return row.position == position; });
+    if (item == made_.end()) {
+        return std::nullopt;
+    }
+    return made_top_ + static_cast<std::size_t>(item - made_.begin());
+}
+
+void SongListView::mirror_selection() {
+    // The tree redraws itself whole at every write of its selection or
+    // focus, even of the one it has: it is told only a change.
+    std::string id;
+    if (selected_ && *selected_ >= made_top_ && *selected_ - made_top_ < made_.size()) {
+        id = std::to_string(made_[*selected_ - made_top_].position);
+    }
+    if (tk_.call({path_, "selection"}) != id) {
+        tk_.call({path_, "selection", "set", id.empty() ? tk::List{} : tk::List{id}});
+    }
+    if (!id.empty() && tk_.call({path_, "focus"}) != id) {
+        tk_.call({path_, "focus", id});
     }
 }
 
 void SongListView::update_scroll_bar() {
-    if (rows_.empty()) {
-        tk_.call({scroll_, "set", "0", "1"});
-        return;
+    std::string first = "0";
+    std::string last = "1";
+    if (!rows_.empty()) {
+        const double total = static_cast<double>(rows_.size());
+        first = std::to_string(static_cast<double>(top_) / total);
+        last = std::to_string(std::min(1.0, static_cast<double>(top_ + page_) / total));
     }
-    const double total = static_cast<double>(rows_.size());
-    const double first = static_cast<double>(top_) / total;
-    const double last = std::min(1.0, static_cast<double>(top_ + page_) / total);
-    tk_.call({scroll_, "set", std::to_string(first), std::to_string(last)});
+    // A scroll bar redraws at every set, even of the place it shows.
+    std::string place = first + " " + last;
+    if (place != scroll_bar_set_) {
+        tk_.call({scroll_, "set", first, last});
+        scroll_bar_set_ = std::move(place);
+    }
 }
 
 bool SongListView::measure() {
@@ -285,7 +349,7 @@ bool SongListView::measure() {
             return false;
         }
         const std::vector<std::string> box =
-            tk::split_list(tk_.call({path_, "bbox", std::to_string(made_.front())}));
+            tk::split_list(tk_.call({path_, "bbox", std::to_string(made_.front().position)}));
         if (box.size() != 4 || to_number(box[3]) <= 0) {
             return false;
         }
@@ -309,17 +373,12 @@ void SongListView::on_tree_select() {
     if (ids.empty()) {
         return;
     }
-    const auto position = static_cast<std::size_t>(to_number(ids.front()));
-    const auto item = std::find(made_.begin(), made_.end(), position);
-    if (item == made_.end()) {
-        return;
-    }
-    const std::size_t row = made_top_ + static_cast<std::size_t>(item - made_.begin());
-    if (selected_ == row) {
+    const std::optional<std::size_t> row = row_of_item(ids.front());
+    if (!row || selected_ == row) {
         return;
     }
     selected_ = row;
-    anchor_ = row;
+    anchor_ = *row;
     if (on_select_) {
         on_select_();
     }
@@ -430,12 +489,11 @@ std::optional<tk::TipSpot> SongListView::cut_row_at(int x, int y) {
     if (item.empty()) {
         return std::nullopt;
     }
-    const auto made =
-        std::find(made_.begin(), made_.end(), static_cast<std::size_t>(to_number(item)));
-    if (made == made_.end()) {
+    const std::optional<std::size_t> found = row_of_item(item);
+    if (!found) {
         return std::nullopt;
     }
-    const std::size_t row = made_top_ + static_cast<std::size_t>(made - made_.begin());
+    const std::size_t row = *found;
     const bool in_artist =
         tk_.call({path_, "identify", "column", std::to_string(x), std::to_string(y)}) == "#1";
     const std::vector<std::string> box =

@@ -5,7 +5,9 @@
 // from the whole list, and its selection is a row of the whole list, so
 // neither depends on how many items the tree holds. Scrolling, resizing and
 // every rebuild refill the tree with the rows then in view, a screenful, so
-// nothing the list does costs more with a longer database.
+// nothing the list does costs more with a longer database. A refill writes to
+// Tk only what differs from what the tree shows: the tree redraws itself whole
+// at any change, and that redraw is most of what a search keystroke costs.
 //
 // Items are named by the position of the entry they show, as rows name them.
 #pragma once
@@ -42,8 +44,9 @@ class SongListView {
     const std::string& path() const noexcept { return path_; }
     const std::string& scroll_bar() const noexcept { return scroll_; }
 
-    // Shows the rows as they now stand, the first at the top, none selected.
-    void show();
+    // Shows the rows as they now stand, the first at the top, `row` selected
+    // and scrolled into view, or none. Does not run on_select.
+    void show(std::optional<std::size_t> row);
 
     // Selects `row` alone and scrolls it into view. Does not run on_select.
     void select_row(std::size_t row);
@@ -76,6 +79,13 @@ class SongListView {
 
   private:
     enum class Move { up, down, home, end, page_up, page_down };
+    // An item of the tree: the position of the entry it shows, and its texts.
+    struct ShownRow {
+        std::size_t position = 0;
+        std::string text;
+        std::string artist;
+        bool operator==(const ShownRow&) const = default;
+    };
 
     // Registers fn as a command of the view, living as long as the view.
     std::string command(std::function<void(const std::vector<std::string>&)> fn, int min_args,
@@ -88,7 +98,13 @@ class SongListView {
     // Makes the tree hold the rows from top_, as many as fit and one more
     // cut by the bottom edge, and mirrors the selection and the scroll bar.
     void refill();
+    // Makes the tree's items show `wanted`, top to bottom: an item that
+    // shows its row's entry in its place already is kept, its texts written
+    // only where they differ; the others are deleted and inserted.
+    void show_items(std::vector<ShownRow> wanted);
     void mirror_selection();
+    // The row of the item named `id`, if the tree holds it.
+    std::optional<std::size_t> row_of_item(const std::string& id) const;
     void update_scroll_bar();
     // Measures how many rows fit; returns whether that changed.
     bool measure();
@@ -121,10 +137,14 @@ class SongListView {
     // Where the keys move from when no row is selected: the row selected last.
     std::size_t anchor_ = 0;
 
-    // The items Tk holds: the positions they name, top to bottom, the first
-    // showing row made_top_. Recorded only once Tk has made each one.
+    // The items Tk holds, top to bottom, the first showing row made_top_:
+    // the positions they name and the texts they show. Recorded only once Tk
+    // has made them all; emptied while Tk is being written to, so that after
+    // a failure the next refill starts again from what Tk says it holds.
     std::size_t made_top_ = 0;
-    std::vector<std::size_t> made_;
+    std::vector<ShownRow> made_;
+    // What the scroll bar was last told, to tell it only a change.
+    std::string scroll_bar_set_;
 
     std::unique_ptr<tk::TooltipHelper> row_tooltip_;
 };

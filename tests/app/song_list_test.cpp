@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -335,7 +336,8 @@ class LongSongListTest : public AppTest {
     }
 
     // Whether the tree holds the rows in view and no others: those that fit
-    // from the top row, and the one cut by the bottom edge.
+    // from the top row, and the one cut by the bottom edge, each item named
+    // by its song's position and showing its texts.
     void expect_tree_shows_the_view() {
         const std::size_t top = list().top_row();
         const std::vector<std::string> all = rows();
@@ -343,6 +345,21 @@ class LongSongListTest : public AppTest {
         const std::size_t count = std::min(all.size() - top, list().page_rows() + 1);
         EXPECT_EQ(items(), std::vector<std::string>(all.begin() + static_cast<long>(top),
                                                     all.begin() + static_cast<long>(top + count)));
+        std::vector<std::string> ids;
+        std::vector<std::string> artists;
+        std::vector<std::string> shown_ids;
+        std::vector<std::string> shown_artists;
+        for (std::size_t row = top; row < top + count; ++row) {
+            ids.push_back(std::to_string(app->filtered_indices().at(row)));
+            artists.push_back(list().artist_text(row));
+        }
+        for (const std::string& id :
+             tk::split_list(tk.call({app->paths.listbox, "children", ""}))) {
+            shown_ids.push_back(id);
+            shown_artists.push_back(tk.call({app->paths.listbox, "set", id, "artist"}));
+        }
+        EXPECT_EQ(shown_ids, ids);
+        EXPECT_EQ(shown_artists, artists);
         EXPECT_EQ(std::stod(tk::split_list(tk.call({app->paths.listbox, "yview"})).at(0)), 0.0);
         const std::vector<std::string> bar = tk::split_list(tk.call({list().scroll_bar(), "get"}));
         ASSERT_EQ(bar.size(), 2u);
@@ -534,6 +551,68 @@ TEST_F(LongSongListTest, SearchRefillsTheTreeWithTheFoundRowsAlone) {
     EXPECT_EQ(items().size(), 11u);
     expect_tree_shows_the_view();
     EXPECT_EQ(tree_selection(), (std::vector<std::string>{"98"}));
+}
+
+// A key that leaves the rows as they were changes nothing in view: the first
+// row stays selected in the tree and shown in the form.
+TEST_F(LongSongListTest, SearchThatKeepsTheRowsKeepsTheFirstRowSelectedAndShown) {
+    for (const char* search : {"song 99", "SONG 99", "Song 99"}) {
+        app->search_var.set(search);
+        tk.call({"update"});
+        SCOPED_TRACE(search);
+        EXPECT_EQ(rows().size(), 11u);
+        expect_tree_shows_the_view();
+        EXPECT_EQ(tree_selection(), (std::vector<std::string>{"98"}));
+        EXPECT_EQ(tk.call({app->paths.listbox, "focus"}), "98");
+        EXPECT_EQ(app->selected_position(), 98u);
+        EXPECT_EQ(app->form_view().var("title").get(), "song 99");
+    }
+}
+
+// The tree keeps the items whose song stays in their place: the texts they
+// show follow their song all the same, and the others are made anew.
+TEST_F(LongSongListTest, ItemsKeptInTheirPlaceShowTheirSongsNewTexts) {
+    const struct {
+        const char* label;
+        std::function<void()> change;
+        std::string first_title;
+    } cases[] = {
+        {"title and artist of the first row saved",
+         [&] {
+             app->form_view().var("title").set("renamed");
+             app->form_view().var("artist").set("someone");
+             app->form_view().var("genre").set("g");
+             app->form_view().var("bga_filename").set("b");
+             EXPECT_TRUE(app->cmd_save_one());
+         },
+         "renamed"},
+        {"the fourth row deleted",
+         [&] {
+             tk.call({app->paths.listbox, "selection", "set", tk::List{"3"}});
+             tk.process_events();
+             dialogs.yes_no_answers.push_back(true);
+             app->cmd_delete();
+         },
+         "renamed"},
+        {"the delete undone", [&] { app->cmd_undo(); }, "renamed"},
+        {"the save undone", [&] { app->cmd_undo(); }, "song 1"},
+        {"a line down",
+         [&] {
+             scroll_bar({"scroll", "1", "units"});
+         },
+         "song 2"},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        tk.call({"update"});
+        SCOPED_TRACE(c.label);
+        expect_tree_shows_the_view();
+        const std::string first =
+            tk::split_list(tk.call({app->paths.listbox, "children", ""})).at(0);
+        EXPECT_NE(tk.call({app->paths.listbox, "item", first, "-text"}).find(c.first_title),
+                  std::string::npos);
+    }
+    EXPECT_EQ(rows().size(), kSongs);
 }
 
 }  // namespace
