@@ -23,8 +23,9 @@ namespace mde {
 json::Value read_json(const std::string& path);
 
 // What a write made: the fingerprint of its bytes, and whether it wrote
-// something near the reader's limits (a whole number beyond 64 bits, deep
-// nesting), which only a reading of the file proves readable.
+// something at the reader's limits (a whole number with more digits than the
+// reader takes, deep nesting), which a reading of the file then refuses with
+// the reader's own words.
 struct WrittenJson {
     ContentFingerprint bytes;
     bool near_reader_limits = false;

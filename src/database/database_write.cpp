@@ -157,14 +157,25 @@ void write_text(ByteSink& sink, const json::Value& data_ver, const json::Array& 
     writer.flush();
 }
 
-// Whether a value holds what the reader may refuse: a whole number beyond 64
-// bits (it may have more digits than the reader takes) or nesting near the
-// deepest the reader reads; `depth` counts the containers around it.
+// Whether a whole number has more digits than the reader takes. Only one
+// beyond 64 bits can: its digits are held as they were read or made.
+bool too_long_for_the_reader(const json::Value& integer) {
+    if (integer.fits_int64()) {
+        return false;
+    }
+    const std::string digits = integer.integer_text();
+    const std::size_t sign = digits.starts_with('-') ? 1 : 0;
+    return digits.size() - sign > json::kMaxIntegerDigits;
+}
+
+// Whether a value holds what the reader refuses: a whole number too long for
+// it, or nesting near the deepest it reads; `depth` counts the containers
+// around it.
 bool near_reader_limits(const json::Value& value, int depth) {
     const auto inner = [&](const json::Value& item) { return near_reader_limits(item, depth + 1); };
     switch (value.kind()) {
         case json::Kind::Integer:
-            return !value.fits_int64();
+            return too_long_for_the_reader(value);
         case json::Kind::Array:
             return depth + 2 >= json::kMaxDepth ||
                    std::any_of(value.as_array().begin(), value.as_array().end(), inner);

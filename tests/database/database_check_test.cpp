@@ -72,21 +72,25 @@ TEST(CheckWrittenJson, PassesTheWrittenFileAndRefusesAnyOther) {
 }
 
 // A whole number longer than the reader takes is written, and then refused
-// by the reader's own error: the editor could not open the file again.
+// by the reader's own error: the editor could not open the file again. The
+// longest it takes, of either sign, needs no second reading.
 TEST(CheckWrittenJson, RefusesWhatTheReaderWouldNotReadBack) {
     const mde::testing::TempDir dir;
     const std::string path = dir.file("music_data.json");
     json::Object entry = mde::DEFAULT_ENTRY();
-    entry.set("volume",
-              json::Value::integer_from_digits(std::string(json::kMaxIntegerDigits, '9')));
-    const mde::WrittenJson readable =
-        mde::write_json(path, json::Value(32), json::Array{json::Value(entry)});
-    EXPECT_TRUE(readable.near_reader_limits);
-    EXPECT_EQ(error_of(path, readable), "");
+    for (const std::string sign : {"", "-"}) {
+        entry.set("volume", json::Value::integer_from_digits(
+                                sign + std::string(json::kMaxIntegerDigits, '9')));
+        const mde::WrittenJson readable =
+            mde::write_json(path, json::Value(32), json::Array{json::Value(entry)});
+        EXPECT_FALSE(readable.near_reader_limits) << sign;
+        EXPECT_EQ(error_of(path, readable), "") << sign;
+    }
     entry.set("volume",
               json::Value::integer_from_digits(std::string(json::kMaxIntegerDigits + 1, '9')));
     const mde::WrittenJson unreadable =
         mde::write_json(path, json::Value(32), json::Array{json::Value(entry)});
+    EXPECT_TRUE(unreadable.near_reader_limits);
     const std::string error = error_of(path, unreadable);
     EXPECT_EQ(error.rfind(path + ": ", 0), 0U) << error;
     EXPECT_NE(error.find(" at line "), std::string::npos) << error;
